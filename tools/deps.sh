@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need on Debian 12, unless every
-# package is already there; sudo only when not run as root.
+# package is already there; sudo only when not run as root. Recommended
+# packages are left out: nothing here needs them (they would bring GTK's
+# platform theme, systemd and more fonts, which change how the windows look).
 # poppler-utils: the printing tests render a printed PDF (pdftoppm) to see
-# where its ink lies on the paper.
+# where its ink lies on the paper. sqlite3: the receipt benchmark runs the
+# receipt's statements through it as its bare baseline.
 set -euo pipefail
-PAQUETES=(build-essential cmake qt6-base-dev libqt6sql6-sqlite libxcb1-dev xvfb
+PAQUETES=(build-essential cmake pkg-config qt6-base-dev libqt6sql6-sqlite libxcb1-dev xvfb
           fonts-liberation faketime sqlite3 libbenchmark-dev poppler-utils)
 SUDO=""; [ "$(id -u)" = 0 ] || SUDO=sudo
 if ! dpkg -s "${PAQUETES[@]}" >/dev/null 2>&1; then
+  if [ -n "$SUDO" ] && ! command -v sudo >/dev/null; then
+    echo "deps.sh: run it as root (there is no sudo) to install: ${PAQUETES[*]}" >&2
+    exit 1
+  fi
   $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${PAQUETES[@]}"
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${PAQUETES[@]}"
 fi
