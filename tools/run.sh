@@ -3,9 +3,13 @@
 # stand-in on a sample folder. Its settings file lives in that folder too
 # (QX_WINDIR), so the user's own ~/.config/velantis is left alone. The first
 # start creates the sample database with a couple of taxpayers and a sent
-# declaration.
+# declaration. velantis starts in the folder this script was started in, so a
+# relative VELANTIS_MUESTRA or QX_PRINTER_PDF names a folder there; it makes
+# the folders itself, and makes none when it refuses their name.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+RAIZ="$(cd "$(dirname "$0")/.." && pwd)"
+(
+cd "$RAIZ"
 bash tools/deps.sh
 
 # Even a build with nothing to do takes seconds (configure, every target's
@@ -23,8 +27,12 @@ if [ ! -x build/bin/velantis ] || [ ! -x build/bin/Qx381 ] || [ ! -x build/bin/0
   cmake --build build -j"$(nproc)" --target velantis Qx381 0951REP
   printf '%s\n' "$ANTES" > "$HECHO"
 fi
+)
 
 MUESTRA="${VELANTIS_MUESTRA:-$HOME/velantis-muestra}"
-mkdir -p "$MUESTRA"
 export QX_WINDIR="$MUESTRA/windows/"
-exec build/bin/velantis --muestra "$MUESTRA/datos" "$@"
+# What velantis tells the user of this script to type when it refuses the
+# folder's or the user's name.
+export VELANTIS_ORDEN_CARPETA="VELANTIS_MUESTRA=CARPETA bash $(printf '%q' "$0")"
+export VELANTIS_ORDEN_USUARIO="bash $(printf '%q' "$0") --usuario NOMBRE"
+exec "$RAIZ/build/bin/velantis" --muestra "$MUESTRA/datos" "$@"

@@ -2,6 +2,7 @@
 #include "host/declaracionmuestra.h"
 #include "host/esquema.h"
 #include "host/referencia.h"
+#include "common/opciones.h"
 #include "platform/database.h"
 #include "platform/inifile.h"
 #include "platform/syserror.h"
@@ -148,6 +149,53 @@ QString leer(const QString &clave)
 {
     return ini::GetPrivateProfileString(QStringLiteral("Options"), clave, QString(), kIni).trimmed();
 }
+
+// Where a value of section [Options] comes from.
+enum class Origen { Fijo, Carpeta, Usuario };
+
+struct Opcion {
+    QString clave;
+    QString valor;
+    Origen origen;
+};
+
+// The keys the first start writes, in their order.
+QList<Opcion> fOpcionesEscritas(const Entorno &e)
+{
+    return {
+        {QStringLiteral("SysPath"), e.carpetaDatos, Origen::Carpeta},
+        {QStringLiteral("SysVersion"), QStringLiteral("2.0"), Origen::Fijo},
+        {QStringLiteral("DBPath"), e.carpetaDatos, Origen::Carpeta},
+        {QStringLiteral("DBName"), kBase, Origen::Fijo},
+        {QStringLiteral("SysUser"), e.usuario, Origen::Usuario},
+    };
+}
+
+// What the programs read back, with the key Qx381 writes from SysPath on
+// every start: a value longer than they take would stop every later start.
+QList<Opcion> fOpcionesLeidas(const Entorno &e)
+{
+    QList<Opcion> l = fOpcionesEscritas(e);
+    l.append({QStringLiteral("SystemDB"), e.carpetaDatos + QStringLiteral("QX000.MDW"), Origen::Carpeta});
+    return l;
+}
+
+// The first key from origen whose value is longer than the programs take.
+const Opcion *fOpcionLarga(const QList<Opcion> &opciones, Origen origen)
+{
+    for (const Opcion &o : opciones)
+        if (o.origen == origen && o.valor.size() > kLargoMaximoOpcion)
+            return &o;
+    return nullptr;
+}
+
+// How the user of the command that started velantis names another folder or
+// user: the command's own words when it gives them.
+QString fOrden(const char *variable, const QString &porOmision)
+{
+    const QString orden = qEnvironmentVariable(variable).trimmed();
+    return orden.isEmpty() ? porOmision : orden;
+}
 }
 
 QString fCarpetaPorDefecto()
@@ -249,17 +297,33 @@ bool fPrepararEntorno(const QString &carpeta, const QString &usuario, bool muest
     e.baseDatos = e.carpetaDatos + kBase;
     e.usuario = usuario.trimmed().isEmpty() ? fUsuarioPorDefecto() : usuario.trimmed();
     // What the settings file cannot hold would be read back as another
-    // folder or user on the next start.
+    // folder or user on the next start, and a value longer than the programs
+    // take would stop them.
+    const QString otraCarpeta = QStringLiteral(" Inicie Velantis con otra carpeta: %1.")
+                                    .arg(fOrden("VELANTIS_ORDEN_CARPETA", QStringLiteral("velantis CARPETA")));
+    const QString otroUsuario = QStringLiteral(" Inicie Velantis con otro usuario: %1.")
+                                    .arg(fOrden("VELANTIS_ORDEN_USUARIO", QStringLiteral("velantis --usuario NOMBRE")));
+    const QList<Opcion> opciones = fOpcionesLeidas(e);
+    const auto largo = [](const Opcion *o) {
+        return QStringLiteral(" es demasiado largo: el valor de %1 en el archivo de configuración tendría %2 caracteres;"
+                              " el sistema acepta hasta %3.")
+            .arg(o->clave, QString::number(o->valor.size()), QString::number(kLargoMaximoOpcion));
+    };
     if (!fSeLeeIgual(e.carpetaDatos))
         return fallar(QStringLiteral("El nombre de la carpeta de datos %1 tiene caracteres que el archivo de"
-                                     " configuración no puede guardar (solo admite los de Windows-1252)."
-                                     " Inicie Velantis con otra carpeta: velantis CARPETA.")
-                          .arg(e.carpetaDatos));
+                                     " configuración no puede guardar (solo admite los de Windows-1252).")
+                          .arg(e.carpetaDatos)
+                      + otraCarpeta);
+    if (const Opcion *o = fOpcionLarga(opciones, Origen::Carpeta))
+        return fallar(QStringLiteral("El nombre de la carpeta de datos %1").arg(e.carpetaDatos) + largo(o)
+                      + otraCarpeta);
     if (!fSeLeeIgual(e.usuario))
         return fallar(QStringLiteral("El nombre de usuario %1 tiene caracteres que el archivo de configuración no"
-                                     " puede guardar (solo admite los de Windows-1252). Inicie Velantis con otro"
-                                     " usuario: velantis --usuario NOMBRE.")
-                          .arg(e.usuario));
+                                     " puede guardar (solo admite los de Windows-1252).")
+                          .arg(e.usuario)
+                      + otroUsuario);
+    if (const Opcion *o = fOpcionLarga(opciones, Origen::Usuario))
+        return fallar(QStringLiteral("El nombre de usuario %1").arg(e.usuario) + largo(o) + otroUsuario);
     Carpetas c;
     for (const QString &sub : {QString(), QStringLiteral("RPT"), QStringLiteral("TMP"), QStringLiteral("0951")}) {
         if (!c.crear(e.carpetaDatos + sub)) {
@@ -278,14 +342,9 @@ bool fPrepararEntorno(const QString &carpeta, const QString &usuario, bool muest
         pCompletarIndices(e.baseDatos);
     }
 
-    const QStringList lineas = {
-        QStringLiteral("[Options]"),
-        QStringLiteral("SysPath=") + e.carpetaDatos,
-        QStringLiteral("SysVersion=2.0"),
-        QStringLiteral("DBPath=") + e.carpetaDatos,
-        QStringLiteral("DBName=") + kBase,
-        QStringLiteral("SysUser=") + e.usuario,
-    };
+    QStringList lineas = {QStringLiteral("[Options]")};
+    for (const Opcion &o : fOpcionesEscritas(e))
+        lineas << o.clave + QLatin1Char('=') + o.valor;
     Carpetas cIni;
     QString errorIni;
     if (!cIni.crear(QFileInfo(e.archivoIni).absolutePath())

@@ -32,9 +32,14 @@ bool fCrearBase(const QString &ruta, const QString &usuario, bool muestra, QStri
 // later start creates nothing). Without one (first start): the folder
 // carpeta (default fCarpetaPorDefecto()) with RPT/, TMP/ and 0951/ and the
 // folders missing above it, its database, then the settings file in the
-// Windows folder; a folder or user name the settings file cannot hold as it
-// is, is refused before anything is made. A failure leaves none of what this
-// call made behind and returns false with *error (Spanish) set.
+// Windows folder. A folder or user name the settings file cannot hold as it
+// is, or whose values there (SysPath and DBPath with the closing "/", the
+// SystemDB that Qx381 writes from SysPath, SysUser) would be longer than the
+// programs take, is refused before anything is made; the refusal tells how
+// to start with another one, in the words of $VELANTIS_ORDEN_CARPETA and
+// $VELANTIS_ORDEN_USUARIO when the command that started velantis sets them
+// (tools/run.sh), else as velantis's own command line. A failure leaves none
+// of what this call made behind and returns false with *error (Spanish) set.
 bool fPrepararEntorno(const QString &carpeta, const QString &usuario, bool muestra, Entorno *entorno,
                       QString *error, const std::function<void(const QString &sql)> &falla = {});
 

@@ -2,6 +2,7 @@
 // the database, keeps the taxpayer register and starts Qx381.
 #include "host/entorno.h"
 #include "host/frmvelantis.h"
+#include "platform/carpetaactual.h"
 #include "platform/gui/fuente.h"
 #include "platform/gui/msgboxwidget.h"
 #include "platform/gui/pantalla.h"
@@ -13,6 +14,10 @@
 
 int main(int argc, char **argv)
 {
+    // Qx381 starts in the data folder: a relative $QX_WINDIR or
+    // $QX_PRINTER_PDF the user gave here would name another folder there.
+    carpetaactual::fijarCarpetasDelUsuario();
+
     // Without a display Qt's X11 platform would abort the program: say what
     // is missing instead (on standard error, there being no window for it).
     std::unique_ptr<QApplication> aplicacion;

@@ -5,15 +5,20 @@
 
 namespace carpetaactual {
 
-bool cambiar(const QString &folder)
+void fijarCarpetasDelUsuario()
 {
-    if (!QDir(folder).exists())
-        return false;
     for (const char *variable : {"QX_WINDIR", "QX_PRINTER_PDF"}) {
         const QString valor = qEnvironmentVariable(variable);
         if (!valor.isEmpty() && QDir::isRelativePath(valor))
             qputenv(variable, QFile::encodeName(QDir::current().absoluteFilePath(valor)));
     }
+}
+
+bool cambiar(const QString &folder)
+{
+    if (!QDir(folder).exists())
+        return false;
+    fijarCarpetasDelUsuario();
     return QDir::setCurrent(folder);
 }
 

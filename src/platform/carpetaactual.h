@@ -4,11 +4,14 @@
 
 namespace carpetaactual {
 
-// Makes folder the current folder; false when it cannot (nothing changed).
 // $QX_WINDIR and $QX_PRINTER_PDF name the user's folders relative to the
-// folder the program was started in: a relative one is first made absolute,
-// in the environment itself, which the settings lookup and the printer
-// library (opened later) read.
+// folder the program was started in: a relative one is made absolute against
+// the current folder, in the environment itself, which the settings lookup,
+// the printer library (opened later) and every program started from here read.
+void fijarCarpetasDelUsuario();
+
+// Makes folder the current folder; false when it cannot (nothing changed).
+// The user's folders are fixed first (fijarCarpetasDelUsuario).
 bool cambiar(const QString &folder);
 
 } // namespace carpetaactual

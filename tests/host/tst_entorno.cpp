@@ -2,6 +2,7 @@
 // and failures that leave nothing behind.
 #include "host/entorno.h"
 #include "host/esquema.h"
+#include "common/opciones.h"
 #include "platform/database.h"
 #include "platform/inifile.h"
 #include "../support/testdb.h"
@@ -51,6 +52,16 @@ class TstEntorno : public QObject {
         f.write("x");
         f.close();
         return archivo + QLatin1Char('/') + nombre;
+    }
+    // A folder below the test's folder, not made, whose path is largo
+    // characters long; names of at most 200 characters.
+    QString rutaDeLargo(int largo) const
+    {
+        QString r = m_tmp->filePath(QStringLiteral("datos"));
+        while (largo - r.size() > 201)
+            r += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+        r += QLatin1Char('/') + QString(largo - 1 - r.size(), QLatin1Char('e'));
+        return r;
     }
 
 private slots:
@@ -310,6 +321,114 @@ private slots:
         QCOMPARE(otra.usuario, usuario);
         auto db = Database::open(otra.baseDatos);
         QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM CLAVES WHERE Usuario=?"), {usuario}).toInt(), 1);
+    }
+
+    // The programs take values of up to 254 characters. The first start
+    // counts what the folder and the user become there: SysPath and DBPath
+    // with the closing "/", SystemDB (SysPath & "QX000.MDW", 9 more) as
+    // Qx381 writes it, SysUser. A folder or user that one key would exceed is
+    // refused, and nothing is made; an accepted one is read back by the
+    // programs' own read of every key.
+    void largoDeLosValores_data()
+    {
+        QTest::addColumn<int>("carpeta");   // as given, without the closing "/"
+        QTest::addColumn<int>("usuario");
+        QTest::addColumn<QString>("clave");   // the key refused; "" when accepted
+        QTest::addColumn<int>("largo");       // that key's length
+        QTest::newRow("carpeta de 244: SysPath de 245, SystemDB de 254") << 244 << 6 << "" << 0;
+        QTest::newRow("carpeta de 245: SystemDB de 255") << 245 << 6 << "SystemDB" << 255;
+        QTest::newRow("carpeta de 253: SysPath de 254, SystemDB de 263") << 253 << 6 << "SystemDB" << 263;
+        QTest::newRow("carpeta de 254: SysPath de 255") << 254 << 6 << "SysPath" << 255;
+        QTest::newRow("usuario de 254") << 40 << 254 << "" << 0;
+        QTest::newRow("usuario de 255") << 40 << 255 << "SysUser" << 255;
+    }
+    void largoDeLosValores()
+    {
+        QFETCH(int, carpeta);
+        QFETCH(int, usuario);
+        QFETCH(QString, clave);
+        QFETCH(int, largo);
+        const QString ruta = rutaDeLargo(carpeta);
+        QCOMPARE(ruta.size(), carpeta);
+        const QString nombre(usuario, QLatin1Char('U'));
+        const QStringList antes = todo();
+        host::Entorno e;
+        QString error;
+        const bool ok = host::fPrepararEntorno(ruta, nombre, false, &e, &error);
+        if (!clave.isEmpty()) {
+            QVERIFY(!ok);
+            const QString sujeto = clave == QLatin1String("SysUser")
+                ? QStringLiteral("El nombre de usuario ") + nombre
+                : QStringLiteral("El nombre de la carpeta de datos ") + ruta + QLatin1Char('/');
+            const QString orden = clave == QLatin1String("SysUser")
+                ? QStringLiteral("Inicie Velantis con otro usuario: velantis --usuario NOMBRE.")
+                : QStringLiteral("Inicie Velantis con otra carpeta: velantis CARPETA.");
+            QCOMPARE(error, sujeto + QStringLiteral(" es demasiado largo: el valor de ") + clave
+                                + QStringLiteral(" en el archivo de configuración tendría ") + QString::number(largo)
+                                + QStringLiteral(" caracteres; el sistema acepta hasta 254. ") + orden);
+            QCOMPARE(todo(), antes);
+            return;
+        }
+        QVERIFY2(ok, qPrintable(error));
+        // Qx381's start adds SystemDB; then every key reads back whole.
+        QVERIFY(ini::WritePrivateProfileString(QStringLiteral("Options"), QStringLiteral("SystemDB"),
+                                               e.carpetaDatos + QStringLiteral("QX000.MDW"), QStringLiteral("QX000.INI")));
+        const ini::ProfileFile archivo(QStringLiteral("QX000.INI"));
+        const QStringList claves = {"SysPath", "DBPath", "DBName", "SysUser", "SystemDB"};
+        const QStringList esperados = {ruta + QLatin1Char('/'), ruta + QLatin1Char('/'), QStringLiteral("QX000.MDB"),
+                                       nombre, ruta + QStringLiteral("/QX000.MDW")};
+        for (int i = 0; i < claves.size(); ++i) {
+            QString rechazo;
+            QCOMPARE(fLeerOpcion(archivo, claves.at(i), &rechazo), esperados.at(i));
+            QCOMPARE(rechazo, QString());
+        }
+    }
+
+    // A refusal tells the user of the command that started velantis what to
+    // type: velantis's own command line, or the words that command gives.
+    void ordenParaOtroNombre_data()
+    {
+        QTest::addColumn<QString>("carpeta");
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("orden");   // "": the variable unset
+        QTest::addColumn<QString>("final");
+        QTest::newRow("carpeta, desde velantis")
+            << QStringLiteral("данные") << QStringLiteral("PRUEBA") << QByteArray("VELANTIS_ORDEN_CARPETA")
+            << QByteArray() << QStringLiteral(" Inicie Velantis con otra carpeta: velantis CARPETA.");
+        QTest::newRow("carpeta, desde tools/run.sh")
+            << QStringLiteral("данные") << QStringLiteral("PRUEBA") << QByteArray("VELANTIS_ORDEN_CARPETA")
+            << QByteArray("VELANTIS_MUESTRA=CARPETA bash tools/run.sh")
+            << QStringLiteral(" Inicie Velantis con otra carpeta: VELANTIS_MUESTRA=CARPETA bash tools/run.sh.");
+        QTest::newRow("carpeta larga, desde tools/run.sh")
+            << QString(300, QLatin1Char('c')) << QStringLiteral("PRUEBA") << QByteArray("VELANTIS_ORDEN_CARPETA")
+            << QByteArray("VELANTIS_MUESTRA=CARPETA bash tools/run.sh")
+            << QStringLiteral(" Inicie Velantis con otra carpeta: VELANTIS_MUESTRA=CARPETA bash tools/run.sh.");
+        QTest::newRow("usuario, desde velantis")
+            << QStringLiteral("datos") << QStringLiteral("Дмитрий") << QByteArray("VELANTIS_ORDEN_USUARIO")
+            << QByteArray() << QStringLiteral(" Inicie Velantis con otro usuario: velantis --usuario NOMBRE.");
+        QTest::newRow("usuario, desde tools/run.sh")
+            << QStringLiteral("datos") << QStringLiteral("Дмитрий") << QByteArray("VELANTIS_ORDEN_USUARIO")
+            << QByteArray("bash tools/run.sh --usuario NOMBRE")
+            << QStringLiteral(" Inicie Velantis con otro usuario: bash tools/run.sh --usuario NOMBRE.");
+    }
+    void ordenParaOtroNombre()
+    {
+        QFETCH(QString, carpeta);
+        QFETCH(QString, usuario);
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, orden);
+        QFETCH(QString, final);
+        if (!orden.isEmpty())
+            qputenv(variable.constData(), orden);
+        const QStringList antes = todo();
+        host::Entorno e;
+        QString error;
+        const bool ok = host::fPrepararEntorno(m_tmp->filePath(carpeta), usuario, false, &e, &error);
+        qunsetenv(variable.constData());
+        QVERIFY(!ok);
+        QVERIFY2(error.endsWith(final), qPrintable(error));
+        QCOMPARE(todo(), antes);
     }
 
     // A settings file an editor saved as UTF-8 with its byte-order mark.

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -203,34 +205,43 @@ private slots:
                  antes + textfile::toCp1252(QStringLiteral("SystemDB=") + env.sysPath + QStringLiteral("QX000.MDW\r\n")));
     }
 
-    // No room for the settings file (a full disk; here a file size limit):
-    // SystemDB is not written, the file stays byte for byte and nothing is
-    // left beside it, the user is told, and the start goes on as when the
-    // write is passed over.
-    void systemDbEnDiscoLleno()
+    // SystemDB cannot be written: no room for the settings file (a full disk;
+    // here a file size limit), or a file the administrator made read-only.
+    // The file stays byte for byte and nothing is left beside it; the start
+    // passes the write over without a word and opens the database.
+    void systemDbSinEscribir_data()
     {
+        QTest::addColumn<bool>("soloLectura");
+        QTest::newRow("disco lleno") << false;
+        QTest::newRow("archivo de solo lectura") << true;
+    }
+    void systemDbSinEscribir()
+    {
+        QFETCH(bool, soloLectura);
+        if (soloLectura && geteuid() == 0)
+            QSKIP("root writes any file");
         testdb::Entorno env(true);
         const QByteArray antes = leer(env.rutaIni);
         QVERIFY(antes.size() > 16);
+        if (soloLectura)
+            QVERIFY(QFile::setPermissions(env.rutaIni, QFileDevice::ReadOwner | QFileDevice::ReadGroup
+                                                           | QFileDevice::ReadOther));
         msg::ScriptedAnswerer answers;
         QVERIFY(pLeerIni());
-        bool abierta = false;
-        {
-            // Less than the file holds now: a write cut there loses the user's paths.
-            LimiteTamano limite(16);
-            QVERIFY(limite.activo());
-            abierta = fAbrirBase();
+        // Less room than the file holds now: a write cut there loses the user's paths.
+        std::optional<LimiteTamano> limite;
+        if (!soloLectura) {
+            limite.emplace(16);
+            QVERIFY(limite->activo());
         }
+        const bool abierta = fAbrirBase();
+        limite.reset();
         QVERIFY(abierta);
         QVERIFY(gdbBase);
+        QCOMPARE(gdbBase->path(), env.rutaBase);
         QCOMPARE(leer(env.rutaIni), antes);
         QCOMPARE(listado(env.windir), QStringList{QStringLiteral("QX000.INI")});
-        QCOMPARE(answers.shown().size(), 1);
-        QCOMPARE(answers.shown().first().text,
-                 QStringLiteral("No se pudo grabar SystemDB en el archivo de configuración ") + env.rutaIni
-                     + QStringLiteral(" (el archivo pasa del tamaño permitido): el archivo quedó como estaba.\n 61"));
-        QCOMPARE(answers.shown().first().style, 48);
-        QCOMPARE(answers.shown().first().title, QStringLiteral("Error de Configuración"));
+        QCOMPARE(answers.shown().size(), 0);
     }
 
     void compartidaConOtroPrograma()
