@@ -48,8 +48,8 @@ constexpr Cuadro kRejillaRechazo[] = {
     {300, 10500, 10500, 10500}, // cut between the two copies
 };
 
-// The text is a field of the host's script: what a name or a cheque number
-// holds never splits the line or opens a tag.
+// The text is a field of the host's script: a line end in a name or a
+// cheque number never adds a line.
 void pPos(int x, int y, const QString &texto, bool negrita = false)
 {
     pSalidaLinea(QStringLiteral("pPos|%1|%2|").arg(x).arg(y) + fCampoGuion(texto)

@@ -155,7 +155,7 @@ void ArchivoSalida::publicar(const QString &destino, DiarioPublicacion *diario)
 
 QString fLineaDato(const QString &linea)
 {
-    const QString texto = fTextoEnLinea(linea);
+    const QString texto = fCampoGuion(linea);
     if (texto.contains(QLatin1String("<!")))
         return kTagTexto + texto;
     return texto;

@@ -56,10 +56,11 @@ bool pRenderizarGuion(const QString &entrada, const QString &sDestino, std::shar
 void pSalidaLinea(const QString &sLinea);
 
 // A line that holds data (a name, a cheque number, a key from the command
-// line), as a script line whose rendering gives it back as it stands: a
-// control character (CR, LF, tab...) as a blank, and a line holding "<!"
-// behind the tag "<!texto!>", whose rest of the line is output unread. Any
-// other line comes back unchanged.
+// line), as a script line whose rendering gives it back as it stands: a CR
+// or LF as a blank (it would add a line), and a line holding "<!" behind
+// the tag "<!texto!>", whose rest of the line is output unread (the line
+// would be taken for a tag). Any other line, a tab in it included, comes
+// back unchanged.
 QString fLineaDato(const QString &linea);
 
 // True when the folder part of the path and the file exist.

@@ -696,26 +696,23 @@ private slots:
     }
 
     // A hostile text as the taxpayer's name and as the cheque number
-    // (tests/support/textoshostiles.h): the text receipt gives it back as
-    // it stands but for the line ends and tabs, the host's script holds it as
-    // one field; each file keeps its lines, none added, none lost.
+    // (tests/support/textoshostiles.h): the text receipt and the host's
+    // script give it back as it stands, "|", "<!" and tab included, but for
+    // the line ends; each file keeps its lines, none added, none lost.
     void textoHostil_data()
     {
         QTest::addColumn<bool>("enNombre");
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<QString>("enTexto");
-        QTest::addColumn<QString>("enGuion");
+        QTest::addColumn<QString>("enLinea");
         for (const bool enNombre : {true, false})
             for (const textoshostiles::Caso &c : textoshostiles::casos())
-                QTest::addRow("%s: %s", enNombre ? "nombre" : "cheque", c.fila)
-                    << enNombre << c.texto << c.enTexto << c.enGuion;
+                QTest::addRow("%s: %s", enNombre ? "nombre" : "cheque", c.fila) << enNombre << c.texto << c.enLinea;
     }
     void textoHostil()
     {
         QFETCH(bool, enNombre);
         QFETCH(QString, texto);
-        QFETCH(QString, enTexto);
-        QFETCH(QString, enGuion);
+        QFETCH(QString, enLinea);
         Host h;
         QVERIFY(h.env.valido());
         h.cab(QString(), QStringLiteral("2345678"), enNombre ? QStringLiteral("00098765") : texto, 0);
@@ -728,11 +725,11 @@ private slots:
         const QString antes = enNombre ? QStringLiteral("RAZON SOCIAL    : EMPRESA ANDINA S.A.")
                                        : QStringLiteral("NUMERO CHEQUE   : 00098765");
         const QString rotulo = antes.left(18);
-        const QByteArray txt = esperado(QStringLiteral("cheque.txt"), {antes, rotulo + enTexto});
+        const QByteArray txt = esperado(QStringLiteral("cheque.txt"), {antes, rotulo + enLinea});
         QCOMPARE(leer(h.rpt + kBase + QStringLiteral(".txt")), txt);
         QCOMPARE(leer(h.tmp + kBase + QStringLiteral(".TXT")), txt);
         QCOMPARE(leer(h.rpt + QStringLiteral("00000001.PRN")),
-                 esperado(QStringLiteral("cheque.prn"), {"|" + antes + "|", "|" + rotulo + enGuion + "|"}));
+                 esperado(QStringLiteral("cheque.prn"), {"|" + antes + "|", "|" + rotulo + enLinea + "|"}));
     }
 
     // A failure after the registration (a file that cannot take its name, a

@@ -95,6 +95,8 @@ private slots:
             << QStringList{"<!bold!>texto", "uno"} << "ARCHIVO" << QStringList{"uno"};
         QTest::newRow("linea vacia y de blancos")
             << QStringList{"", "   ", "dos"} << "ARCHIVO" << QStringList{" ", " ", "dos"};
+        QTest::newRow("linea simple tal cual, tabulador y barra")
+            << QStringList{"a\tb | c", "\t"} << "ARCHIVO" << QStringList{"a\tb | c", "\t"};
         QTest::newRow("etiquetas desconocidas y cierres sueltos")
             << QStringList{"<!nHojas!>1<!/nHojas!>", "<!/font!>", "<!Bold!>", "a <!x!> b", "<!>", "tres"}
             << "ARCHIVO" << QStringList{"tres"};
@@ -122,29 +124,30 @@ private slots:
     }
 
     // A line of data, whatever it holds (tests/support/textoshostiles.h),
-    // renders as one line that gives it back, line ends and tabs as blanks;
-    // the lines around it and the font state stay as they were.
+    // renders as one line that gives it back, "|" and tabs as they are, line
+    // ends as blanks; the lines around it and the font state stay as they
+    // were.
     void lineaDato_data()
     {
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<QString>("enTexto");
+        QTest::addColumn<QString>("enLinea");
         for (const textoshostiles::Caso &c : textoshostiles::casos())
-            QTest::newRow(c.fila) << c.texto << c.enTexto;
+            QTest::newRow(c.fila) << c.texto << c.enLinea;
         QTest::newRow("sin marcas") << "RAZON SOCIAL    : ACME S.A." << "RAZON SOCIAL    : ACME S.A.";
     }
     void lineaDato()
     {
         QFETCH(QString, texto);
-        QFETCH(QString, enTexto);
+        QFETCH(QString, enLinea);
         msg::ScriptedAnswerer mensajes;
         guion(QStringLiteral("D.PRN"), {QStringLiteral("uno"), fLineaDato(texto), QStringLiteral("dos")});
         QVERIFY(pImprimirReporte(QStringLiteral("D.PRN"), QStringLiteral("ARCHIVO")));
-        QCOMPARE(leer(QStringLiteral("D.txt")), crlf({QStringLiteral("uno"), enTexto, QStringLiteral("dos")}));
+        QCOMPARE(leer(QStringLiteral("D.txt")), crlf({QStringLiteral("uno"), enLinea, QStringLiteral("dos")}));
         QCOMPARE(mensajes.shown().size(), 0);
         QVERIFY(!gbNuevaPagina);
         QVERIFY(!gbNegrita);
-        // Text without those characters is written as it was.
-        if (texto == enTexto && !texto.contains(QLatin1String("<!")))
+        // A plain line without line ends goes into the script as it was.
+        if (texto == enLinea && !texto.contains(QLatin1String("<!")))
             QCOMPARE(fLineaDato(texto), texto);
     }
 

@@ -1,13 +1,11 @@
 #pragma once
 // Texts that hold the markers of the files they go into, as a taxpayer's
 // name or a cheque number may: the text receipt's tag opening "<!", the
-// print script's separator "|", line ends and a tab. Each with what the
-// files must hold for it:
-//  - enTexto, a line of the text receipt: the text as it stands, but CR, LF
-//    and tab, which would break the line or its columns, as blanks;
-//  - enGuion, a field of a print script for the host: as enTexto, and "|" as
-//    the broken bar "¦", the "<" of "<!" as the angle "‹" (the host has no
-//    escape for either). Every character keeps its place.
+// print script's separator "|", line ends, a tab and other control
+// characters. Each with what a line of those files must hold for it, the
+// same in the text receipt and in a field of a print script for the host:
+// the text as it stands, "|", "<!" and tab included, but each CR and each
+// LF as a blank in its place, so that it adds no line.
 #include <QList>
 #include <QString>
 
@@ -15,28 +13,27 @@ namespace textoshostiles {
 
 struct Caso {
     const char *fila;
-    QString texto, enTexto, enGuion;
+    QString texto, enLinea;
 };
 
 inline QList<Caso> casos()
 {
-    const QString barra = QStringLiteral("\u00A6");
-    const QString angulo = QStringLiteral("\u2039");
     return {
-        {"etiqueta sin cierre", "12345<!6", "12345<!6", "12345" + angulo + "!6"},
-        {"etiqueta desconocida", "123<!b!>45", "123<!b!>45", "123" + angulo + "!b!>45"},
-        {"salto de pagina", "ACME <!np!> S.A.", "ACME <!np!> S.A.", "ACME " + angulo + "!np!> S.A."},
-        {"etiqueta al comienzo", "<!ACME", "<!ACME", angulo + "!ACME"},
+        {"etiqueta sin cierre", "12345<!6", "12345<!6"},
+        {"etiqueta desconocida", "123<!b!>45", "123<!b!>45"},
+        {"salto de pagina", "ACME <!np!> S.A.", "ACME <!np!> S.A."},
+        {"etiqueta al comienzo", "<!ACME", "<!ACME"},
         {"orden del guion en otra linea", "ACME|S.A.\r\npCuadro|0|0|10500|15000|0|",
-         "ACME|S.A.  pCuadro|0|0|10500|15000|0|",
-         "ACME" + barra + "S.A.  pCuadro" + barra + "0" + barra + "0" + barra + "10500" + barra + "15000" + barra
-             + "0" + barra},
-        {"menor que solo", "ACME < S.A.", "ACME < S.A.", "ACME < S.A."},
-        {"cierre solo", "ACME !> S.A.", "ACME !> S.A.", "ACME !> S.A."},
-        {"retorno de carro", "ACME\rS.A.", "ACME S.A.", "ACME S.A."},
-        {"salto de linea", "ACME\nS.A.", "ACME S.A.", "ACME S.A."},
-        {"barra", "ACME|S.A.", "ACME|S.A.", "ACME" + barra + "S.A."},
-        {"tabulador", "ACME\tS.A.", "ACME S.A.", "ACME S.A."},
+         "ACME|S.A.  pCuadro|0|0|10500|15000|0|"},
+        {"menor que solo", "ACME < S.A.", "ACME < S.A."},
+        {"cierre solo", "ACME !> S.A.", "ACME !> S.A."},
+        {"retorno de carro", "ACME\rS.A.", "ACME S.A."},
+        {"salto de linea", "ACME\nS.A.", "ACME S.A."},
+        {"barra", "ACME|S.A.", "ACME|S.A."},
+        {"barra entre blancos y acento", "TRANSPORTES EL CÓNDOR | SUR S.R.L.", "TRANSPORTES EL CÓNDOR | SUR S.R.L."},
+        {"tabulador", "ACME\tS.A.", "ACME\tS.A."},
+        {"avance de hoja", "ACME\fS.A.", "ACME\fS.A."},
+        {"tabulador, barra y etiqueta con fin de linea", "A\t|<!np!>\r\nB", "A\t|<!np!>  B"},
     };
 }
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-// The element's text as a field: a name or a cheque number never splits
-// the line, adds one or opens a tag for the host.
+// The element's text as a field: a name or a cheque number never adds a
+// line to the host's script.
 QString campo(const QVariantList &c, int i)
 {
     if (i >= c.size())

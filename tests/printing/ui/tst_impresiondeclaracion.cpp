@@ -242,8 +242,8 @@ private slots:
     // A hostile text (tests/support/textoshostiles.h) as the taxpayer's
     // name and as the cheque number of a declaration paid by cheque: the
     // script is the golden one with that field alone changed, the text in it
-    // as one field (the cheque number filled out to 15 as ever); no line
-    // added, none lost.
+    // as typed, "|" and "<!" included, its line ends as blanks (the cheque
+    // number filled out to 15 as ever); no line added, none lost.
     void textoHostil_data()
     {
         QTest::addColumn<bool>("enNombre");
@@ -251,7 +251,7 @@ private slots:
         QTest::addColumn<QString>("enGuion");
         for (const bool enNombre : {true, false})
             for (const textoshostiles::Caso &c : textoshostiles::casos())
-                QTest::addRow("%s: %s", enNombre ? "nombre" : "cheque", c.fila) << enNombre << c.texto << c.enGuion;
+                QTest::addRow("%s: %s", enNombre ? "nombre" : "cheque", c.fila) << enNombre << c.texto << c.enLinea;
     }
     void textoHostil()
     {
