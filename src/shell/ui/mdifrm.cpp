@@ -11,7 +11,7 @@
 #include "shell/ui/modventanas.h"
 #include "shell/core/modglobal.h"
 #include "shell/core/settings.h"
-#include "platform/gui/gestorventanas.h"
+#include "platform/gui/ventanadueno.h"
 #include "platform/msgbox.h"
 
 #include <QAction>
@@ -28,7 +28,7 @@ namespace {
 MDIFrm *g_instancia = nullptr;
 
 // The windows opened directly from the main window: one instance each,
-// replaced by every command.
+// replaced by every command, made over the window in front.
 QPointer<FrmConsTasas> gFrmConsTasas;
 QPointer<FrmConsFac> gFrmConsFac;
 QPointer<FrmConsultas> gFrmConsultas;
@@ -38,7 +38,7 @@ template <class W>
 void abrirModal(QPointer<W> &instancia)
 {
     delete instancia.data();
-    instancia = new W();
+    instancia = new W(ownerWindow());
     instancia->exec();
     delete instancia.data();
     instancia = nullptr;
@@ -91,8 +91,6 @@ MDIFrm::MDIFrm(QWidget *parent) : QMainWindow(parent)
     pActualizarComandos();
     // F1 in every window of the program, with the help file of the moment.
     new TeclaAyuda([this] { return sArchivoAyuda; }, this);
-    // No minimise or maximise for this window and the modal ones, on any desktop.
-    new GestorVentanas(this);
 
     setMouseTracking(true);
     vigilarMovimiento(Picture2);
