@@ -91,6 +91,8 @@ MDIFrm::MDIFrm(QWidget *parent) : QMainWindow(parent)
     pActualizarComandos();
     // F1 in every window of the program, with the help file of the moment.
     new TeclaAyuda([this] { return sArchivoAyuda; }, this);
+    // The load keeps the frame inside the screen as far as it is known then.
+    pAlEnmarcar(this, [this] { pDentroDePantalla(this); });
 
     setMouseTracking(true);
     vigilarMovimiento(Picture2);
@@ -376,18 +378,6 @@ void MDIFrm::vigilarMovimiento(QWidget *w)
 {
     w->setMouseTracking(true);
     w->installEventFilter(this);
-}
-
-void MDIFrm::changeEvent(QEvent *e)
-{
-    // The load keeps the frame inside the screen as far as it is known
-    // then; a window manager tells its title bar's height only once it has
-    // framed the window, which it has by the first activation.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !m_activada) {
-        m_activada = true;
-        pDentroDePantalla(this);
-    }
-    QMainWindow::changeEvent(e);
 }
 
 bool MDIFrm::eventFilter(QObject *objeto, QEvent *evento)
