@@ -1,4 +1,5 @@
 #include "annexes/ui/registroanexos.h"
+#include "platform/gui/ventanadueno.h"
 #include "shell/ui/registroventanas.h"
 
 FrmAnexo117 *gFrmAnexo117 = nullptr;
@@ -8,13 +9,14 @@ FrmAnexo131A *gFrmAnexo131A = nullptr;
 
 namespace {
 
-// A viewer is made anew for each showing over the sent declaration's boxes
-// and released when it closes; it hands nothing back.
+// A viewer is made anew for each showing over the sent declaration's boxes,
+// over the window it opens from, and released when it closes; it hands
+// nothing back.
 template <class W>
 void pRegistrarEnviado(const QString &nombre)
 {
     registro::registrarAnexoEnviado(nombre, [](ModeloCasillas &origen) {
-        W w(origen);
+        W w(origen, ownerWindow());
         w.exec();
     });
 }

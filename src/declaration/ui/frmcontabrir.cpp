@@ -193,7 +193,7 @@ void FrmContAbrir::grdContrib_RowColChange()
 void pRegistrarFrmContAbrir()
 {
     registro::contAbrir() = [](int iOpcion) {
-        FrmContAbrir w;
+        FrmContAbrir w(ownerWindow());
         w.iOpcion = iOpcion;
         w.exec();
     };

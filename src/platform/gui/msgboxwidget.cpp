@@ -1,6 +1,7 @@
 #include "platform/gui/msgboxwidget.h"
 
 #include "platform/msgbox.h"
+#include "platform/gui/ventanadueno.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,21 +50,6 @@ QMessageBox::Icon iconOf(int style)
     }
 }
 
-// The window that raised the message: the modal window in front, else the
-// active one, else the focused control's. After an earlier message box no
-// window may be active (nothing gives the activation back without a window
-// manager); a box without a parent would show at the screen's centre.
-QWidget *ownerWindow()
-{
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal;
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    if (QWidget *focus = QApplication::focusWidget())
-        return focus->window();
-    return nullptr;
-}
-
 // A box whose buttons have no Cancel (Yes/No, Abort/Retry/Ignore) can only
 // be answered: Escape and the close button do nothing. Left to itself,
 // QMessageBox makes "No" its escape button and the close would answer it.
@@ -95,6 +81,7 @@ private:
 
 int showBox(const QString &text, int style, const QString &title)
 {
+    // Made over the window that raised it, as its transient.
     QPointer<QWidget> owner = ownerWindow();
     const QList<int> codes = buttonsOf(style);
     const bool escapable = codes.contains(Cancel) || codes == QList<int>{OK};

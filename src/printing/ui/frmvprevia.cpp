@@ -9,7 +9,7 @@
 #include "shell/ui/iconos.h"
 #include "shell/ui/modventanas.h"
 #include <QAction>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -120,11 +120,10 @@ frmVPrevia::frmVPrevia(QWidget *parent) : QDialog(parent)
     hsbPrevia->setPageStep(1000);
     connect(vsbPic, &QScrollBar::valueChanged, this, &frmVPrevia::vsbPic_Change);
     connect(hsbPrevia, &QScrollBar::valueChanged, this, &frmVPrevia::hsbPrevia_Change);
-
-    // As large as the screen allows below its top 100 twips.
-    const QScreen *pantalla = QGuiApplication::primaryScreen();
-    const QRect util = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1024, 768);
-    resize(qMax(fPx(9000), util.width()), qMax(fPx(6000), util.height() - fPx(100)));
+    pAlEnmarcar(this, [this] {
+        if (!fDentroDePantalla(this))
+            pColocar();
+    });
 }
 
 frmVPrevia::~frmVPrevia() = default;
@@ -143,9 +142,20 @@ void frmVPrevia::showEvent(QShowEvent *e)
     }
 }
 
+void frmVPrevia::pColocar()
+{
+    // At left 0 and top 100 (below the desktop's panels where they are in
+    // the way), and as large as the screen's available area allows from
+    // there, frame and title bar included.
+    const QRect util = screen()->availableGeometry();
+    const int arriba = qMax(util.top(), fPx(100));
+    pPosicionForm(this, 0, 100, fTw(util.bottom() + 1 - arriba), fTw(util.width()));
+    pDentroDePantalla(this);
+}
+
 void frmVPrevia::Form_Load()
 {
-    move(0, fPx(100));
+    pColocar();
     iTamanoLetra = 8;
     iTotalHojas = bAnexo ? 3 : 2;
     txtPag->setText(QStringLiteral("1/") + QString::number(iTotalHojas));

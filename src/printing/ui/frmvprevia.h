@@ -83,6 +83,8 @@ protected:
 private:
     void Form_Load();
     void Form_Resize();
+    // Its place and outer size at the load.
+    void pColocar();
     void pColocarBarra();
     // One run in the current sModoImpresion.
     void pCorrida();

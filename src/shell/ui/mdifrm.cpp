@@ -11,7 +11,7 @@
 #include "shell/ui/modventanas.h"
 #include "shell/core/modglobal.h"
 #include "shell/core/settings.h"
-#include "platform/gui/gestorventanas.h"
+#include "platform/gui/ventanadueno.h"
 #include "platform/msgbox.h"
 
 #include <QAction>
@@ -28,7 +28,7 @@ namespace {
 MDIFrm *g_instancia = nullptr;
 
 // The windows opened directly from the main window: one instance each,
-// replaced by every command.
+// replaced by every command, made over the window in front.
 QPointer<FrmConsTasas> gFrmConsTasas;
 QPointer<FrmConsFac> gFrmConsFac;
 QPointer<FrmConsultas> gFrmConsultas;
@@ -38,7 +38,7 @@ template <class W>
 void abrirModal(QPointer<W> &instancia)
 {
     delete instancia.data();
-    instancia = new W();
+    instancia = new W(ownerWindow());
     instancia->exec();
     delete instancia.data();
     instancia = nullptr;
@@ -91,8 +91,8 @@ MDIFrm::MDIFrm(QWidget *parent) : QMainWindow(parent)
     pActualizarComandos();
     // F1 in every window of the program, with the help file of the moment.
     new TeclaAyuda([this] { return sArchivoAyuda; }, this);
-    // No minimise or maximise for this window and the modal ones, on any desktop.
-    new GestorVentanas(this);
+    // The load keeps the frame inside the screen as far as it is known then.
+    pAlEnmarcar(this, [this] { pDentroDePantalla(this); });
 
     setMouseTracking(true);
     vigilarMovimiento(Picture2);
@@ -378,18 +378,6 @@ void MDIFrm::vigilarMovimiento(QWidget *w)
 {
     w->setMouseTracking(true);
     w->installEventFilter(this);
-}
-
-void MDIFrm::changeEvent(QEvent *e)
-{
-    // The load keeps the frame inside the screen as far as it is known
-    // then; a window manager tells its title bar's height only once it has
-    // framed the window, which it has by the first activation.
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !m_activada) {
-        m_activada = true;
-        pDentroDePantalla(this);
-    }
-    QMainWindow::changeEvent(e);
 }
 
 bool MDIFrm::eventFilter(QObject *objeto, QEvent *evento)

@@ -67,7 +67,6 @@ public slots:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void mouseMoveEvent(class QMouseEvent *e) override;
-    void changeEvent(QEvent *e) override;
 
 private:
     void crearMenus();
@@ -75,5 +74,4 @@ private:
     void vigilarMovimiento(QWidget *w);
     void limpiarRazonSocial();
     QList<QAction *> m_botones;   // toolbar buttons 1..10
-    bool m_activada = false;      // activated once: its frame is known
 };

@@ -76,18 +76,65 @@ void pPosicionForm(QWidget *ventana, int iLeft, int iTop, int iHeight, int iWidt
                     qMax(1, fTwipsAPixeles(iHeight, tpp) - marco.height()));
 }
 
+namespace {
+// The window's frame on the screen and the area it has to lie in.
+struct MarcoEnPantalla {
+    QRect marco;
+    QRect area;
+};
+
+MarcoEnPantalla fMarcoEnPantalla(const QWidget *ventana)
+{
+    // A window's pos() is its frame's top-left.
+    return {QRect(ventana->pos(), ventana->size() + fMarco(ventana)), ventana->screen()->availableGeometry()};
+}
+
+class AlEnmarcar : public QObject {
+public:
+    AlEnmarcar(QWidget *ventana, std::function<void()> f) : QObject(ventana), m_f(std::move(f))
+    {
+        ventana->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::ActivationChange && static_cast<QWidget *>(objeto)->isActiveWindow()) {
+            objeto->removeEventFilter(this);
+            deleteLater();
+            m_f();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+}
+
 void pDentroDePantalla(QWidget *ventana)
 {
     if (!ventana || !ventana->screen())
         return;
-    const QRect area = ventana->screen()->availableGeometry();
-    const QSize exterior = ventana->size() + fMarco(ventana);
-    // A window's pos() is its frame's top-left.
-    const QPoint antes = ventana->pos();
-    const QPoint p(qMax(area.left(), qMin(antes.x(), area.right() + 1 - exterior.width())),
-                   qMax(area.top(), qMin(antes.y(), area.bottom() + 1 - exterior.height())));
-    if (p != antes)
+    const auto [marco, area] = fMarcoEnPantalla(ventana);
+    const QPoint p(qMax(area.left(), qMin(marco.x(), area.right() + 1 - marco.width())),
+                   qMax(area.top(), qMin(marco.y(), area.bottom() + 1 - marco.height())));
+    if (p != marco.topLeft())
         ventana->move(p);
+}
+
+bool fDentroDePantalla(const QWidget *ventana)
+{
+    if (!ventana || !ventana->screen())
+        return true;
+    const auto [marco, area] = fMarcoEnPantalla(ventana);
+    return area.contains(marco);
+}
+
+void pAlEnmarcar(QWidget *ventana, std::function<void()> f)
+{
+    if (ventana)
+        new AlEnmarcar(ventana, std::move(f));
 }
 
 void pTamanoForm(QWidget *ventana, int iHeight, int iWidth)

@@ -6,6 +6,7 @@
 #include "shell/core/calculoventanas.h"
 #include <QFont>
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QWidget;
@@ -33,6 +34,16 @@ void pPosicionForm(QWidget *ventana, int iLeft, int iTop, int iHeight, int iWidt
 // allows: a position left of or above that area would leave the title bar
 // out of the mouse's reach.
 void pDentroDePantalla(QWidget *ventana);
+
+// Whether the window's frame, title bar included, lies inside the available
+// area of its screen.
+bool fDentroDePantalla(const QWidget *ventana);
+
+// Runs f once, at the window's first activation. A window is placed by its
+// outer sizes before it is shown, when its frame is known as far as the
+// platform can tell; a window manager tells its title bar's height only once
+// it has framed the window, which it has by then: f places it again.
+void pAlEnmarcar(QWidget *ventana, std::function<void()> f);
 
 // Outer height and width in twips, the position kept.
 void pTamanoForm(QWidget *ventana, int iHeight, int iWidth);

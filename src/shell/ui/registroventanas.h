@@ -11,7 +11,9 @@
 //
 // The window classes only need the public members the openers set and read
 // (sRuc, iAccion, sCasilla332, sCasilla333, dTotal; bEstadoContri; the preview's
-// variables and pImprimir()); each must be a QDialog.
+// variables and pImprimir()); each must be a QDialog made with its parent.
+// Each is made over the window it opens from (ownerWindow).
+#include "platform/gui/ventanadueno.h"
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -88,7 +90,7 @@ bool registrarAnexo(const QString &sNombreForm, W **instancia = nullptr)
     return registrarFabricaAnexo(sNombreForm, [instancia](const EntradaAnexo &e) -> double {
         if (instancia && *instancia)
             delete *instancia;
-        QPointer<W> w = new W();
+        QPointer<W> w = new W(ownerWindow());
         if (instancia)
             *instancia = w;
         w->sRuc = e.sRuc;
@@ -110,7 +112,7 @@ void registrarTipoImpresion(W **instancia = nullptr)
     tipoImpresion() = [instancia](bool bEstadoContri) {
         if (instancia && *instancia)
             delete *instancia;
-        QPointer<W> w = new W();
+        QPointer<W> w = new W(ownerWindow());
         if (instancia)
             *instancia = w;
         w->bEstadoContri = bEstadoContri;
@@ -126,7 +128,7 @@ void registrarVistaPrevia()
 {
     vistaPrevia() = [](const DatosVistaPrevia &d) {
         delete gfrmPrevia;
-        QPointer<W> w = new W();
+        QPointer<W> w = new W(ownerWindow());
         gfrmPrevia = w;
         w->iOpcion = d.iOpcion;
         w->bAnexo = d.bAnexo;

@@ -1,7 +1,7 @@
 // The windows on a desktop with a real window manager (openbox on a private
-// Xvfb): what the window manager lets the user do with the main window, a
-// calculator and a message box, and a calculator minimised through the
-// window manager, which must not leave the declaration window without answer.
+// Xvfb): what the window manager is told of the main window, the declaration
+// window, a calculator and a message box, and a calculator opened over the
+// declaration window, in front of it and minimised and brought back with it.
 #include "annexes/ui/frmanexo131.h"
 #include "annexes/ui/registroanexos.h"
 #include "declaration/core/casillas/codigosdeclaracion.h"
@@ -14,145 +14,54 @@
 #include "shell/ui/mdifrm.h"
 #include "shell/ui/registroventanas.h"
 #include "../../declaration/persistencia/comunpersist.h"
-#include "../../support/xprueba.h"
+#include "../../support/escritorioprueba.h"
 #include "../comunanexos.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <cstdio>
 #include <functional>
-#include <xcb/xtest.h>
 
 using namespace comunanexos;
+using escritorio::Escritorio;
+using escritorio::esperar;
 
 namespace {
 
-// The test's own connection to the display, to see the windows as the window
-// manager leaves them and to ask it what a user would.
-class Escritorio {
-public:
-    explicit Escritorio(const QString &display)
-    {
-        m_c = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-        if (!xcb_connection_has_error(m_c))
-            m_root = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data->root;
-    }
-    ~Escritorio() { xcb_disconnect(m_c); }
-
-    xcb_atom_t atomo(const char *nombre)
-    {
-        auto r = xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(std::strlen(nombre)), nombre), nullptr);
-        const xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
-        std::free(r);
-        return a;
-    }
-    QString nombreAtomo(xcb_atom_t a)
-    {
-        auto r = xcb_get_atom_name_reply(m_c, xcb_get_atom_name(m_c, a), nullptr);
-        QString n;
-        if (r)
-            n = QString::fromLatin1(xcb_get_atom_name_name(r), xcb_get_atom_name_name_length(r));
-        std::free(r);
-        return n;
-    }
-    QList<uint32_t> propiedad(xcb_window_t w, const char *nombre)
-    {
-        QList<uint32_t> l;
-        auto r = xcb_get_property_reply(
-            m_c, xcb_get_property(m_c, 0, w, atomo(nombre), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
-        if (r && r->format == 32) {
-            const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(r));
-            for (int i = 0; i < xcb_get_property_value_length(r) / 4; ++i)
-                l << v[i];
-        }
-        std::free(r);
-        return l;
-    }
-    // The window manager's check window, once it runs.
-    xcb_window_t gestor()
-    {
-        const QList<uint32_t> v = propiedad(m_root, "_NET_SUPPORTING_WM_CHECK");
-        return v.isEmpty() ? 0 : v.first();
-    }
-    void nombrarGestor(const QByteArray &nombre)
-    {
-        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, gestor(), atomo("_NET_WM_NAME"), atomo("UTF8_STRING"), 8,
-                            nombre.size(), nombre.constData());
-        sincronizar();
-    }
-    // What the window manager lets the user do, once it manages the window.
-    QStringList acciones(xcb_window_t w)
-    {
-        QStringList l;
-        for (uint32_t a : propiedad(w, "_NET_WM_ALLOWED_ACTIONS"))
-            l << nombreAtomo(a);
-        return l;
-    }
-    // WM_STATE: 1 normal, 3 iconic; 0 while the window manager has not set it.
-    uint32_t estado(xcb_window_t w)
-    {
-        const QList<uint32_t> v = propiedad(w, "WM_STATE");
-        return v.isEmpty() ? 0 : v.first();
-    }
-    // As a window manager's key or a task bar asks it (ICCCM's WM_CHANGE_STATE).
-    void minimizar(xcb_window_t w) { mensaje(w, "WM_CHANGE_STATE", {3, 0, 0}); }
-    // A click of the first button at that point of the screen, as the mouse gives it.
-    void clic(const QPoint &p)
-    {
-        xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, int16_t(p.x()), int16_t(p.y()), 0);
-        xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        sincronizar();
-    }
-    // Whether the window manager stacks a above b (both managed).
-    bool encima(xcb_window_t a, xcb_window_t b)
-    {
-        const QList<uint32_t> l = propiedad(m_root, "_NET_CLIENT_LIST_STACKING");
-        return l.indexOf(a) > l.indexOf(b) && l.indexOf(b) >= 0;
-    }
-    // As its task-bar button asks it (source 2, the user).
-    void activar(xcb_window_t w) { mensaje(w, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0}); }
-
-private:
-    void mensaje(xcb_window_t w, const char *tipo, std::initializer_list<uint32_t> datos)
-    {
-        xcb_client_message_event_t e{};
-        e.response_type = XCB_CLIENT_MESSAGE;
-        e.format = 32;
-        e.window = w;
-        e.type = atomo(tipo);
-        int i = 0;
-        for (uint32_t d : datos)
-            e.data.data32[i++] = d;
-        xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&e));
-        sincronizar();
-    }
-    void sincronizar() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
-
-    xcb_connection_t *m_c = nullptr;
-    xcb_window_t m_root = 0;
-};
-
-XvfbPrueba *g_x = nullptr;
-
-bool esperar(const std::function<bool()> &condicion, int ms = 10000)
+// The window type a window manager takes: the first of _NET_WM_WINDOW_TYPE;
+// without one, a dialog's when the window is some window's transient, else
+// a normal window's.
+QString fTipo(Escritorio &e, xcb_window_t w)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!condicion()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
+    const QStringList tipos = e.atomos(w, "_NET_WM_WINDOW_TYPE");
+    if (!tipos.isEmpty())
+        return tipos.first();
+    return e.propiedad(w, "WM_TRANSIENT_FOR").isEmpty() ? QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL")
+                                                        : QStringLiteral("_NET_WM_WINDOW_TYPE_DIALOG");
 }
 
-const QStringList kProhibidas{QStringLiteral("_NET_WM_ACTION_MINIMIZE"), QStringLiteral("_NET_WM_ACTION_MAXIMIZE_HORZ"),
-                              QStringLiteral("_NET_WM_ACTION_MAXIMIZE_VERT")};
+// Counts the keys that reach one window's controls.
+class Teclas : public QObject {
+public:
+    explicit Teclas(QWidget *ventana) : m_ventana(ventana) { qApp->installEventFilter(this); }
+    int cuantas() const { return m_cuantas; }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && o->isWidgetType() && static_cast<QWidget *>(o)->window() == m_ventana)
+            ++m_cuantas;
+        return false;
+    }
+
+private:
+    QWidget *m_ventana;
+    int m_cuantas = 0;
+};
+
+// X's names of the keys the tests press.
+constexpr uint32_t kEscape = 0xff1b;
+constexpr uint32_t kShift = 0xffe1;
 
 } // namespace
 
@@ -202,7 +111,7 @@ class TstEscritorio : public QObject {
 private slots:
     void initTestCase()
     {
-        m_e = std::make_unique<Escritorio>(g_x->display());
+        m_e = std::make_unique<Escritorio>();
         QVERIFY2(esperar([this] { return m_e->gestor() != 0; }), "openbox did not start");
         registro::limpiar();
         pRegistrarAnexos();
@@ -213,7 +122,6 @@ private slots:
     {
         QVERIFY(comunpersist::iniciar(m_env, m_db));
         QCOMPARE(cargarFac(*m_db), 22);
-        m_e->nombrarGestor("Openbox");
     }
 
     void cleanup()
@@ -222,32 +130,44 @@ private slots:
         m_declaracion.reset();
         m_principal.reset();
         comunpersist::terminar(m_env, m_db);
-        m_e->nombrarGestor("Openbox");
     }
 
-    // Neither the main window nor a modal window can be minimised or
-    // maximised; each can still be moved and closed.
-    void accionesPermitidas_data()
+    // What a desktop is told of each window: a normal window or a dialog,
+    // so that task bars and Alt+Tab list them, and Qt's hints without
+    // minimise and maximise, which GNOME, KDE and Xfce follow (openbox
+    // offers both all the same). Each can still be moved and closed.
+    void tipoYBotones_data()
     {
         QTest::addColumn<QString>("ventana");
-        QTest::newRow("ventana principal") << "principal";
-        QTest::newRow("calculadora de la casilla 131") << "calculadora";
-        QTest::newRow("mensaje") << "mensaje";
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("ventana principal") << "principal" << "_NET_WM_WINDOW_TYPE_NORMAL";
+        QTest::newRow("declaración") << "declaracion" << "_NET_WM_WINDOW_TYPE_DIALOG";
+        QTest::newRow("calculadora de la casilla 131") << "calculadora" << "_NET_WM_WINDOW_TYPE_DIALOG";
+        QTest::newRow("mensaje") << "mensaje" << "_NET_WM_WINDOW_TYPE_DIALOG";
     }
-    void accionesPermitidas()
+    void tipoYBotones()
     {
         QFETCH(QString, ventana);
-        QStringList acciones;
+        QFETCH(QString, tipo);
+        QString visto;
+        QStringList tipos, acciones;
+        QList<uint32_t> motif;
         const auto leer = [&](QWidget *w) {
             QVERIFY(esperar([&] { return !m_e->acciones(w->winId()).isEmpty(); }));
+            visto = fTipo(*m_e, w->winId());
+            tipos = m_e->atomos(w->winId(), "_NET_WM_WINDOW_TYPE");
             acciones = m_e->acciones(w->winId());
+            motif = m_e->propiedad(w->winId(), "_MOTIF_WM_HINTS");
         };
         if (ventana == "principal") {
             m_principal = std::make_unique<MDIFrm>();
             m_principal->show();
             leer(m_principal.get());
+        } else if (ventana == "declaracion") {
+            abrirDeclaracion(true);
+            leer(m_declaracion.get());
         } else if (ventana == "calculadora") {
-            abrirDeclaracion();
+            abrirDeclaracion(true);
             conCalculadora([&](FrmAnexo &c) { leer(&c); });
         } else {
             m_principal = std::make_unique<MDIFrm>();
@@ -261,10 +181,17 @@ private slots:
             });
             msg::MsgBox(QStringLiteral("Prueba"), 64, QStringLiteral("Mensaje"));
         }
+        QCOMPARE(visto, tipo);
+        QVERIFY2(!tipos.contains(QStringLiteral("_NET_WM_WINDOW_TYPE_TOOLBAR")), qPrintable(tipos.join(' ')));
+        // flags, functions, decorations: functions and decorations given
+        // (1, 2), none of them all (1) or minimise (functions 8, decorations
+        // 32) or maximise (16, 64); the close function (32) is there.
+        QCOMPARE(motif.size(), 5);
+        QCOMPARE(motif[0] & 3u, 3u);
+        QCOMPARE(motif[1] & (1u | 8u | 16u | 32u), 32u);
+        QCOMPARE(motif[2] & (1u | 32u | 64u), 0u);
         QVERIFY2(acciones.contains(QStringLiteral("_NET_WM_ACTION_CLOSE")), qPrintable(acciones.join(' ')));
         QVERIFY2(acciones.contains(QStringLiteral("_NET_WM_ACTION_MOVE")), qPrintable(acciones.join(' ')));
-        for (const QString &a : kProhibidas)
-            QVERIFY2(!acciones.contains(a), qPrintable(acciones.join(' ')));
     }
 
     // The calculator opens in front of the declaration window, as its
@@ -300,85 +227,68 @@ private slots:
         });
     }
 
-    // The calculator minimised through the window manager: once the user
-    // clicks the declaration window under it, or activates it from a task
-    // bar, the calculator is on screen again, in front, and takes keys.
-    // Under openbox, and under a window manager that minimises every window
-    // it is asked to (openbox under another name: nothing tells it apart);
-    // that one minimises the calculator's owners with it, as it is their
-    // transient, so that only a task bar is left to bring them back.
+    // The calculator minimised through the window manager (its key, a task
+    // bar's menu) takes the declaration window it opens over with it, as a
+    // window manager does with a window's transients; brought back from the
+    // task bar, through either window under it, both are on screen again and
+    // the calculator, in front, takes the keys: Escape closes it, and then
+    // the declaration window takes them.
     void calculadoraMinimizada_data()
     {
-        QTest::addColumn<QByteArray>("gestor");
-        QTest::addColumn<bool>("comoClic");
-        QTest::newRow("openbox, clic") << QByteArray("Openbox") << true;
-        QTest::newRow("openbox, barra de tareas") << QByteArray("Openbox") << false;
-        QTest::newRow("otro gestor, barra de tareas") << QByteArray("Otro gestor") << false;
+        QTest::addColumn<bool>("principal");   // the task bar's button: the main window's, else the declaration's
+        QTest::newRow("botón de la declaración") << false;
+        QTest::newRow("botón de la ventana principal") << true;
     }
     void calculadoraMinimizada()
     {
-        QFETCH(QByteArray, gestor);
-        QFETCH(bool, comoClic);
-        m_e->nombrarGestor(gestor);
-        abrirDeclaracion();
+        QFETCH(bool, principal);
+        abrirDeclaracion(true);
+        const xcb_window_t declaracion = m_declaracion->winId();
+        Teclas teclas(m_declaracion.get());
+        bool cerrada = false;
         conCalculadora([&](FrmAnexo &c) {
             QVERIFY(QTest::qWaitForWindowActive(&c));
             const xcb_window_t calculadora = c.winId();
-            QVERIFY(esperar([&] { return m_e->estado(calculadora) == 1; }));
-            m_e->minimizar(calculadora);
-            // Openbox minimises the calculator, unless it may not.
-            esperar([&] { return m_e->estado(calculadora) == 3; }, 2000);
-            if (comoClic)
-                m_e->clic(m_declaracion->mapToGlobal(m_declaracion->rect().center()));
-            else
-                m_e->activar(m_declaracion->winId());
-            QVERIFY2(esperar([&] {
-                         return m_e->estado(calculadora) == 1 && c.isActiveWindow()
-                             && !(c.windowState() & Qt::WindowMinimized);
-                     }),
-                     qPrintable(QStringLiteral("WM_STATE %1, Qt's state %2")
+            QVERIFY(esperar([&] { return m_e->estado(calculadora) == 1 && m_e->activa() == calculadora; }));
+            // Qt hands the focus that a window under a modal one gets on to
+            // the modal one: such a request still on its way to the window
+            // manager brings both windows back at once, and the user
+            // minimises again.
+            const auto minimizadas = [&] { return m_e->estado(calculadora) == 3 && m_e->estado(declaracion) == 3; };
+            for (int i = 0; i < 3 && !minimizadas(); ++i) {
+                m_e->minimizar(calculadora);
+                esperar(minimizadas, 3000);
+            }
+            QVERIFY2(minimizadas(),
+                     qPrintable(QStringLiteral("WM_STATE: calculator %1, declaration window %2")
                                     .arg(m_e->estado(calculadora))
-                                    .arg(int(c.windowState()))));
+                                    .arg(m_e->estado(declaracion))));
+            m_e->activar(principal ? m_principal->winId() : declaracion);
+            QVERIFY2(esperar([&] {
+                         return m_e->estado(calculadora) == 1 && m_e->estado(declaracion) == 1
+                             && m_e->encima(calculadora, declaracion) && m_e->activa() == calculadora
+                             && c.isActiveWindow();
+                     }),
+                     qPrintable(QStringLiteral("WM_STATE: calculator %1, declaration window %2; in front %3, "
+                                               "focused %4, active %5")
+                                    .arg(m_e->estado(calculadora))
+                                    .arg(m_e->estado(declaracion))
+                                    .arg(m_e->encima(calculadora, declaracion))
+                                    .arg(m_e->activa() == calculadora)
+                                    .arg(c.isActiveWindow())));
             QCOMPARE(QApplication::activeModalWidget(), &c);
+            QVERIFY(m_e->tecla(kEscape));
+            cerrada = esperar([&] { return !c.isVisible(); });
         });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(cerrada, "Escape did not close the calculator");
+        QCOMPARE(teclas.cuantas(), 0);
+        QVERIFY(esperar([&] { return m_e->activa() == declaracion && m_declaracion->isActiveWindow(); }));
+        QVERIFY(m_e->tecla(kShift));
+        QVERIFY2(esperar([&] { return teclas.cuantas() > 0; }), "the declaration window takes no keys");
     }
 };
 
-// openbox on a private Xvfb, with a home of its own (no user's settings).
-int main(int argc, char **argv)
-{
-    XvfbPrueba x;
-    if (!x.iniciar()) {
-        std::fprintf(stderr, "Xvfb could not be started\n");
-        return 1;
-    }
-    g_x = &x;
-    QTemporaryDir casa;
-    QProcess openbox;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), x.display());
-    e.insert(QStringLiteral("HOME"), casa.path());
-    e.insert(QStringLiteral("XDG_CONFIG_HOME"), casa.filePath(QStringLiteral("config")));
-    e.insert(QStringLiteral("XDG_CACHE_HOME"), casa.filePath(QStringLiteral("cache")));
-    openbox.setProcessEnvironment(e);
-    openbox.start(QStringLiteral("openbox"), {});
-    if (!openbox.waitForStarted(10000)) {
-        std::fprintf(stderr, "openbox could not be started (tools/deps.sh installs it)\n");
-        return 1;
-    }
-    qputenv("DISPLAY", x.display().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int estado = 0;
-    {
-        QApplication app(argc, argv);
-        TstEscritorio t;
-        estado = QTest::qExec(&t, argc, argv);
-    }
-    openbox.terminate();
-    if (!openbox.waitForFinished(5000))
-        openbox.kill();
-    openbox.waitForFinished(2000);
-    return estado;
-}
-
+QX_MAIN_OPENBOX(TstEscritorio)
 #include "tst_escritorio.moc"

@@ -1,7 +1,9 @@
-// The openers: exact annex names, what each window receives, the report codes.
+// The openers: exact annex names, what each window receives, the report
+// codes, the window each is made over.
 #include "shell/ui/aperturas.h"
 #include "shell/core/errorejecucion.h"
 
+#include <QApplication>
 #include <QtTest>
 
 namespace {
@@ -14,12 +16,14 @@ struct Visto {
     bool instanciaPuesta = false;
     QString como;   // "exec" or "pImprimir"
     DatosVistaPrevia previa;
+    QWidget *dueno = nullptr;   // the window's parent
 };
 Visto g_visto;
 
 template <int N>
 class AnexoFalso : public QDialog {
 public:
+    using QDialog::QDialog;
     static inline AnexoFalso *instancia = nullptr;
     QString sRuc;
     int iAccion = 0;
@@ -33,6 +37,7 @@ public:
         g_visto.sCasilla332 = sCasilla332;
         g_visto.sCasilla333 = sCasilla333;
         g_visto.instanciaPuesta = instancia == this;
+        g_visto.dueno = parentWidget();
         dTotal = 1000.0 + N;
         return QDialog::Accepted;
     }
@@ -40,10 +45,12 @@ public:
 
 class TipPrnFalso : public QDialog {
 public:
+    using QDialog::QDialog;
     bool bEstadoContri = false;
     int exec() override
     {
         g_visto.ventana = QStringLiteral("FrmTipPrnR");
+        g_visto.dueno = parentWidget();
         g_visto.bEstadoContri = bEstadoContri;
         return QDialog::Accepted;
     }
@@ -51,6 +58,7 @@ public:
 
 class PreviaFalsa : public QDialog {
 public:
+    using QDialog::QDialog;
     QString sRuc, sPeriodo, sRaSoc, sFormulario;
     bool bAnexo = false;
     QString sCORREL, sNOrdenR, sControl;
@@ -62,6 +70,7 @@ public:
         g_visto.ventana = QStringLiteral("frmVPrevia");
         g_visto.como = QString::fromLatin1(como);
         g_visto.instanciaPuesta = gfrmPrevia == this;
+        g_visto.dueno = parentWidget();
         DatosVistaPrevia &d = g_visto.previa;
         d.iOpcion = iOpcion;
         d.bAnexo = bAnexo;
@@ -248,6 +257,46 @@ private slots:
             QCOMPARE(e.numero, 9);
             QCOMPARE(g_visto.ventana, QString());
         }
+    }
+
+    // Each window is made over the window it opens from, the modal one in
+    // front (as its transient a window manager keeps it in front of that
+    // one and minimises it with it); with no window open, over none.
+    void sobreLaVentanaDelante_data()
+    {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<bool>("conDueno");
+        for (const char *v : {"131", "FrmTipPrnR", "frmVPrevia preliminar", "frmVPrevia imprimir"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 sobre una ventana").arg(QLatin1String(v)))) << v << true;
+            QTest::newRow(qPrintable(QStringLiteral("%1 sin ventanas").arg(QLatin1String(v)))) << v << false;
+        }
+    }
+    void sobreLaVentanaDelante()
+    {
+        QFETCH(QString, ventana);
+        QFETCH(bool, conDueno);
+        registro::registrarAnexo<AnexoFalso<131>>(QStringLiteral("frmanexo131"));
+        registro::registrarTipoImpresion<TipPrnFalso>();
+        registro::registrarVistaPrevia<PreviaFalsa>();
+        QWidget principal;
+        QDialog delante(&principal);
+        if (conDueno) {
+            principal.show();
+            delante.setWindowModality(Qt::ApplicationModal);
+            delante.show();
+            QCOMPARE(QApplication::activeModalWidget(), &delante);
+        }
+        g_visto.dueno = &principal;
+        const QVariantList aDatos = {QStringLiteral("20100000009"), QStringLiteral("COMERCIAL LOS ANDES"),
+                                     QStringLiteral("1998"), QStringLiteral("0951")};
+        if (ventana == "131")
+            pAbrirAnexo(QStringLiteral("20100000009"), 1, QStringLiteral("frmanexo131"), QString(), QString());
+        else if (ventana == "FrmTipPrnR")
+            pAbrirTipoImpresion(false);
+        else
+            pVistaPrevia(ventana.endsWith("preliminar") ? 1 : 2, false, false, aDatos);
+        QCOMPARE(g_visto.ventana, ventana.section(' ', 0, 0));
+        QCOMPARE(g_visto.dueno, conDueno ? &delante : nullptr);
     }
 };
 
