@@ -148,7 +148,10 @@ int fCorrida(int argc, char **argv)
                         16, QStringLiteral("Error en la línea de comandos"));
             return 1;
         }
-        // What killed runs left behind; files of runs still going stay.
+        // What killed runs left behind: a registration half made is finished
+        // or taken back first, then their temporaries go; files of runs
+        // still going stay.
+        fRecuperarPublicaciones(*gdbBase, gsRutaRpt);
         ArchivoTemporal::limpiarHuerfanos(gsRutaRpt);
         ArchivoTemporal::limpiarHuerfanos(gsRutaTmp);
 
@@ -163,7 +166,7 @@ int fCorrida(int argc, char **argv)
             return 1;
         const auto copia = fCopiaTemporal(txt->ruta(), gsRutaTmp);
 
-        fRegistrarYPublicar(*gdbBase, QStringLiteral("PR0002"), lc.sTipDoc, lc.sDocId, gsUsuario,
+        fRegistrarYPublicar(*gdbBase, gsRutaRpt, QStringLiteral("PR0002"), lc.sTipDoc, lc.sDocId, gsUsuario,
                             QStringLiteral("Tip_doc_d"), [&](const QString &archivo, DiarioPublicacion &diario) {
                                 c.grafica->publicar(gsRutaRpt + QStringLiteral("/") + archivo, &diario);
                                 c.texto->publicar(gsRutaRpt + sGuion, &diario);

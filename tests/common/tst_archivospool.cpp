@@ -179,7 +179,7 @@ private slots:
         texto.escribir("texto nuevo");
 
         const QString archivo = fRegistrarYPublicar(
-            *db, QStringLiteral("PR0002"), QStringLiteral("06"), QStringLiteral("20100066603    "),
+            *db, rpt, QStringLiteral("PR0002"), QStringLiteral("06"), QStringLiteral("20100066603    "),
             QStringLiteral("USUARIO1"), QStringLiteral("Tip_doc_d"), [&](const QString &nombre, DiarioPublicacion &diario) {
                 QCOMPARE(nombre, QStringLiteral("00000001.PRN"));
                 guion.publicar(rpt + nombre, &diario);
@@ -223,7 +223,7 @@ private slots:
             texto.escribir("texto nuevo");
             int obtenido = 0;
             try {
-                fRegistrarYPublicar(*db, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                     QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                     [&](const QString &nombre, DiarioPublicacion &diario) {
                                         guion.publicar(rpt + nombre, &diario);
@@ -246,7 +246,7 @@ private slots:
 
         // Nothing of it remains: the next registration hands out the same name.
         ArchivoTemporal guion(rpt);
-        QCOMPARE(fRegistrarYPublicar(*db, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+        QCOMPARE(fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                      QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                      [&](const QString &nombre, DiarioPublicacion &diario) {
                                          guion.publicar(rpt + nombre, &diario);
@@ -278,7 +278,7 @@ private slots:
             ArchivoTemporal nuevo(rpt);
             nuevo.escribir("texto nuevo");
             QVERIFY_THROWS_EXCEPTION(ErrorArchivo,
-                                     fRegistrarYPublicar(*db, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                                     fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                                          QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                                          [&](const QString &, DiarioPublicacion &diario) {
                                                              nuevo.publicar(texto, &diario);
@@ -314,7 +314,7 @@ private slots:
             texto.escribir("texto nuevo");
             aparte.escribir("aparte nuevo");
             QVERIFY_THROWS_EXCEPTION(ErrorArchivo,
-                                     fRegistrarYPublicar(*db, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                                     fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                                          QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                                          [&](const QString &nombre, DiarioPublicacion &diario) {
                                                              guion.publicar(rpt + nombre, &diario);
