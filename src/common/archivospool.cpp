@@ -43,10 +43,12 @@ QByteArray fNativo(const QString &ruta)
     return QFile::encodeName(ruta);
 }
 
-// The error number as the rest of the system gives it, and the file named.
+// The error number as the rest of the system gives it, and the file named
+// (as a reader writes it: "RPT//x.txt" is "RPT/x.txt").
 ErrorArchivo fError(const QString &que, const QString &ruta, int errnum)
 {
-    return ErrorArchivo(vbFileError(errnum), QStringLiteral("%1 '%2' (%3).").arg(que, ruta, sysCause(errnum)));
+    return ErrorArchivo(vbFileError(errnum),
+                        QStringLiteral("%1 '%2' (%3).").arg(que, QDir::cleanPath(ruta), sysCause(errnum)));
 }
 
 // 0, or the errno of the write that failed.

@@ -52,10 +52,15 @@ QString fDesdeCodigos(std::initializer_list<int> codigos)
 }
 
 // The file names of a run are the command line's fields put together; they
-// must name files inside the report and temporary folders.
+// must name files inside the report and temporary folders, and be names a
+// host can show and type: no control character (a tab, a line end, ...).
 bool fNombreValido(const QString &sBase)
 {
-    return !sBase.contains(QLatin1Char('/')) && !sBase.contains(QChar(0));
+    for (const QChar c : sBase) {
+        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
 }
 
 // The text for the host's temporary folder: a copy of the rendered text,
@@ -185,7 +190,7 @@ int fCorrida(int argc, char **argv)
     } catch (const DbError &e) {
         return pErrorEjecucion(e.number, e.description);
     } catch (const ErrorArchivo &e) {
-        return pErrorEjecucion(e.numero, errvb::descripcion(e.numero));
+        return pErrorEjecucion(e.numero, errvb::deArchivo(e.numero, e.descripcion).descripcion);
     }
 }
 
