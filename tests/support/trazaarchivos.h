@@ -113,6 +113,14 @@ inline QString ordenPublicacion(const QList<Llamada> &t, const QString &destino,
         return temporal + QStringLiteral(" never written before its rename");
     if (ultima(QStringLiteral("fsync"), temporal, r, escrito) < 0)
         return temporal + QStringLiteral(" not synced between its last write and its rename");
+    for (const QString &carpeta : {QFileInfo(d).path(), QFileInfo(temporal).path()}) {
+        bool sincronizada = false;
+        for (int i = r + 1; i < commit && !sincronizada; ++i)
+            sincronizada = t[i].nombre == QLatin1String("fsync") && t[i].a == carpeta;
+        if (!sincronizada)
+            return QStringLiteral("the folder ") + carpeta + QStringLiteral(" not synced between the rename onto ") + d
+                   + QStringLiteral(" and the commit");
+    }
     int anotado = -1;
     for (int i = r - 1; i >= 0 && anotado < 0; --i) {
         if (t[i].nombre == QLatin1String("write") && t[i].a.endsWith(QLatin1String(".dia")))
@@ -122,14 +130,6 @@ inline QString ordenPublicacion(const QList<Llamada> &t, const QString &destino,
         return QStringLiteral("the rename onto ") + d + QStringLiteral(" written down in no journal");
     if (ultima(QStringLiteral("fsync"), t[anotado].a, r, anotado) < 0)
         return QStringLiteral("the journal not synced before the rename onto ") + d;
-    for (const QString &carpeta : {QFileInfo(d).path(), QFileInfo(temporal).path()}) {
-        bool sincronizada = false;
-        for (int i = r + 1; i < commit && !sincronizada; ++i)
-            sincronizada = t[i].nombre == QLatin1String("fsync") && t[i].a == carpeta;
-        if (!sincronizada)
-            return QStringLiteral("the folder ") + carpeta + QStringLiteral(" not synced between the rename onto ") + d
-                   + QStringLiteral(" and the commit");
-    }
     return QString();
 }
 
