@@ -200,11 +200,14 @@ std::set<QByteArray> fCarpetas(const std::vector<Nombre> &nombres)
     return c;
 }
 
+// A folder gone since has nothing left to sync.
 bool fSincronizarTodas(const std::set<QByteArray> &carpetas)
 {
     bool ok = true;
-    for (const QByteArray &c : carpetas)
-        ok = fSincronizarCarpeta(c) == 0 && ok;
+    for (const QByteArray &c : carpetas) {
+        const int e = fSincronizarCarpeta(c);
+        ok = (e == 0 || e == ENOENT || e == ENOTDIR) && ok;
+    }
     return ok;
 }
 

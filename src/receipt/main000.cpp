@@ -63,6 +63,17 @@ bool fNombreValido(const QString &sBase)
     return true;
 }
 
+// A name as a message can show it: a control character as a blank, so that
+// the message keeps its lines.
+QString fVisible(QString nombre)
+{
+    for (QChar &c : nombre) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return nombre;
+}
+
 // The text for the host's temporary folder: a copy of the rendered text,
 // composed there under a temporary name.
 std::unique_ptr<ArchivoTemporal> fCopiaTemporal(const QString &origen, const QString &carpeta)
@@ -148,7 +159,7 @@ int fCorrida(int argc, char **argv)
             msg::MsgBox(base.isEmpty()
                             ? QStringLiteral("La línea de comandos no da el formulario ni el período: "
                                              "los archivos de la constancia no tendrían nombre.")
-                            : QStringLiteral("La línea de comandos da un nombre de archivo no válido (\"") + base
+                            : QStringLiteral("La línea de comandos da un nombre de archivo no válido (\"") + fVisible(base)
                                   + QStringLiteral("\"): los archivos de la constancia deben quedar en las carpetas de reportes y temporal."),
                         16, QStringLiteral("Error en la línea de comandos"));
             return 1;

@@ -544,6 +544,24 @@ private slots:
         QCOMPARE(filasSpool(*db), 1);
     }
 
+    // Where the file system gives no hard links the file a registration
+    // replaces is kept as a copy of its bytes, and comes back from it when
+    // the run is killed before its COMMIT.
+    void sinEnlacesDuros()
+    {
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t1\t-journal$"), QStringLiteral("link\t1\t.ant$\t1")),
+                 QStringLiteral("matado"));
+        QVERIFY(trazaarchivos::parada(c.traza));
+        const QList<trazaarchivos::Llamada> t = trazaarchivos::leer(c.traza);
+        QVERIFY(std::any_of(t.begin(), t.end(), [](const trazaarchivos::Llamada &l) { return l.nombre == QLatin1String("fallo"); }));
+        auto db = c.env.abrir();
+        c.siguienteCorrida(*db);
+        QCOMPARE(filasSpool(*db), 0);
+        QCOMPARE(c.estado(), kNada);
+    }
+
     // A call that fails while the run lives (a disk error, a full disk, no
     // access): the run reports it with the runtime's number for its cause
     // and itself takes back everything, journal included.

@@ -631,6 +631,9 @@ private slots:
         const QStringList raiz = QDir(h.env.sysPath + QStringLiteral("..")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const Corrida c = correr(linea);
         QVERIFY2(c.error.startsWith(QStringLiteral("Error en la línea de comandos: ") + mensaje), qPrintable(c.error));
+        // one line, whatever the name holds
+        QVERIFY2(c.error.indexOf(QLatin1Char('\n')) == c.error.size() - 1 && !c.error.contains(QLatin1Char('\r')),
+                 qPrintable(c.error));
         QVERIFY(c.estado > 0);
         QCOMPARE(h.filasSpool(), 0);
         QCOMPARE(archivos(h.rpt), QStringList());
