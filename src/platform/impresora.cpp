@@ -169,9 +169,9 @@ bool Printer::finish()
     return m_motor->finish();
 }
 
-bool Printer::publish(const std::function<int(const QString &, const QString &)> &rename)
+bool Printer::publish(const std::function<int(const QString &, const QString &)> &giveName)
 {
-    return !m_motor || m_motor->publish(rename);
+    return !m_motor || m_motor->publish(giveName);
 }
 
 bool Printer::end()

@@ -61,11 +61,11 @@ public:
     bool finish();
     // A finished PDF gets its name: "<name>.pdf", else the first free of
     // "<name>-2.pdf", "<name>-3.pdf"...; a file of that name, whoever wrote
-    // it, is never replaced. The renames go through rename when given (it
-    // answers as noreplace::rename does). True on a real printer or with
-    // nothing to publish; false, with errorString(), when no name could be
-    // given (then the PDF is removed).
-    bool publish(const std::function<int(const QString &from, const QString &to)> &rename = {});
+    // it, is never replaced. The renames go through giveName when given (it
+    // answers as noreplace::rename does: a registration's journal). True on
+    // a real printer or with nothing to publish; false, with errorString(),
+    // when no name could be given (then the PDF is removed).
+    bool publish(const std::function<int(const QString &from, const QString &to)> &giveName = {});
     // finish() and publish().
     bool end();
     // Drops the document instead: the print engine cancels it where it can

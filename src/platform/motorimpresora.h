@@ -20,8 +20,8 @@ public:
     virtual void drawLine(int x1Twips, int y1Twips, int x2Twips, int y2Twips) = 0;
     virtual bool newPage() = 0;
     virtual bool finish() = 0;
-    // rename, when given, renames as noreplace::rename does.
-    virtual bool publish(const std::function<int(const QString &from, const QString &to)> &rename) = 0;
+    // giveName, when given, renames as noreplace::rename does.
+    virtual bool publish(const std::function<int(const QString &from, const QString &to)> &giveName) = 0;
     virtual bool abort() = 0;
     virtual QPainter *painter() = 0;
     virtual int resolution() const = 0;

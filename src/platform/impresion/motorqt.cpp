@@ -272,7 +272,7 @@ bool MotorQt::finish()
     return true;
 }
 
-bool MotorQt::publish(const std::function<int(const QString &, const QString &)> &rename)
+bool MotorQt::publish(const std::function<int(const QString &, const QString &)> &giveName)
 {
     if (!m_finished)
         return true;
@@ -281,7 +281,7 @@ bool MotorQt::publish(const std::function<int(const QString &, const QString &)>
     const QString base = pdfBase(m_document);
     for (int i = 1; i <= kNames; ++i) {
         const QString name = pdfName(dir, base, i);
-        const int errnum = rename ? rename(m_partial, name) : noreplace::rename(m_partial, name);
+        const int errnum = giveName ? giveName(m_partial, name) : noreplace::rename(m_partial, name);
         if (errnum == 0) {
             // Still held, so that abort() knows the file for its own.
             m_partial.clear();

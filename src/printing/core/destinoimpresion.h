@@ -28,5 +28,5 @@ public:
     // the run is registered (a PDF gets its name, through nombrar when
     // given); called under the registration's write lock at "Fin", a throw
     // undoes the registration.
-    virtual void publicarDocumento(const NombrarDocumento &nombrar = {}) { (void)nombrar; }
+    virtual void publicarDocumento(const NombrarDocumento & = {}) {}
 };
