@@ -55,7 +55,8 @@ struct ErrorArchivo : std::runtime_error {
 // and leave the lock behind on the old one.
 class ArchivoTemporal {
 public:
-    // Raises ErrorArchivo (76 when the folder does not exist, 75 otherwise).
+    // Raises ErrorArchivo (76 when the folder does not exist, 75 when it
+    // cannot be written, 61 on a full disk).
     explicit ArchivoTemporal(const QString &carpeta);
     ~ArchivoTemporal();
     ArchivoTemporal(const ArchivoTemporal &) = delete;
