@@ -8,7 +8,7 @@
 //
 //   ArchivoTemporal guion(gsRutaRpt);            // RPT/.qx-temporales/.qx-<random>.tmp
 //   guion.escribirLineas(lineas);                // as often as needed
-//   const QString archivo = fRegistrarYPublicar(db, "PR0003", 6, sRuc, gsUsuario, "tip_doc_d",
+//   const QString archivo = fRegistrarYPublicar(db, gsRutaRpt, "PR0003", 6, sRuc, gsUsuario, "tip_doc_d",
 //       [&](const QString &nombre, DiarioPublicacion &diario) {
 //           guion.publicar(gsRutaRpt + nombre, &diario);
 //       });
@@ -16,6 +16,11 @@
 // A run that fails before the rename leaves nothing under a final name: the
 // temporary file goes with its object. A run that is killed leaves its
 // temporary file behind, unlocked; the next run's limpiarHuerfanos removes it.
+// One killed, or cut off by a power failure, while its files were being
+// named leaves a journal of those names in the folder's temporaries: the next
+// registration (fRecuperarPublicaciones) finishes it when its SPOOL row was
+// committed and takes it back when not, so that the host never finds a row
+// without its files nor files without their row.
 #include "platform/database.h"
 #include "platform/heldfile.h"
 
@@ -26,11 +31,12 @@
 #include <functional>
 #include <stdexcept>
 
-class DiarioPublicacion;   // what a registration has renamed (archivospool.cpp)
+class DiarioPublicacion;   // what a registration renames, written down first (archivospool.cpp)
 
 // A file that could not be created, written or renamed: the runtime's error
-// number (57 input/output, 61 disk full, 75 access to the path or file,
-// 76 path not found) and a Spanish description that names the file.
+// number as the rest of the system gives it (vbFileError: 61 disk full,
+// 75 access to the path or file, 76 path not found, 57 input/output
+// otherwise) and a Spanish description that names the file.
 struct ErrorArchivo : std::runtime_error {
     ErrorArchivo(int numero, const QString &descripcion)
         : std::runtime_error(descripcion.toStdString()), numero(numero), descripcion(descripcion) {}
@@ -49,7 +55,8 @@ struct ErrorArchivo : std::runtime_error {
 // and leave the lock behind on the old one.
 class ArchivoTemporal {
 public:
-    // Raises ErrorArchivo (76 when the folder does not exist, 75 otherwise).
+    // Raises ErrorArchivo (76 when the folder does not exist, 75 when it
+    // cannot be written, 61 on a full disk).
     explicit ArchivoTemporal(const QString &carpeta);
     ~ArchivoTemporal();
     ArchivoTemporal(const ArchivoTemporal &) = delete;
@@ -59,50 +66,71 @@ public:
     QString ruta() const { return m_ruta; }
     bool publicado() const { return m_publicado; }
 
-    // Replaces the whole content. Raises ErrorArchivo (57, 61 disk full).
+    // Replaces the whole content. Raises ErrorArchivo (61 disk full, 57).
     void escribir(const QByteArray &datos);
     // Replaces the content with the lines in Windows-1252, each ended by CR LF.
     void escribirLineas(const QStringList &lineas);
 
     // Flushes the file to disk and renames it onto destino in one step; an
     // existing file of that name is replaced. With the journal that
-    // fRegistrarYPublicar hands its callback, the file it replaces is kept
-    // until the commit (a second name of it among the temporaries), so that
-    // a failure puts it back as it was, and a new name is taken away.
+    // fRegistrarYPublicar hands its callback, the rename is written down
+    // (and synced) before it is made, and the file it replaces is kept until
+    // the commit (a second name of it among the temporaries of its folder),
+    // so that a failure, a kill or a power cut puts it back as it was, and
+    // a new name is taken away.
     // Raises ErrorArchivo (76 when the folder of destino does not exist, 75
-    // otherwise); then nothing has changed.
+    // when it cannot be written, ...); then nothing has changed.
     void publicar(const QString &destino, DiarioPublicacion *diario = nullptr);
 
     // Removes the temporary files of the folder that no running process
     // holds (left by a killed run); returns how many. Files of living
     // holders, this process's included, stay. Errors are passed over. Only
-    // the temporaries are listed, not the folder's own files.
+    // the temporaries are listed, not the folder's own files, and neither
+    // the journals of registrations nor the files they keep, which only
+    // fRecuperarPublicaciones resolves.
     static int limpiarHuerfanos(const QString &carpeta);
     // Where the temporaries of the folder are.
     static QString subcarpeta(const QString &carpeta);
 
 private:
-    explicit ArchivoTemporal(heldfile::Held archivo);   // a file already held
-
     heldfile::Held m_archivo;
     QString m_ruta;
     bool m_publicado = false;
 };
 
+// Gives the finished file desde (a printed document, which its writer holds)
+// the name hacia as part of the registration: written down first, and never
+// replacing an entry of that name (noreplace::rename). Returns 0, or the
+// errno of the failure (EEXIST when the name is taken); then desde is where
+// it was.
+int fNombrarSinReemplazo(DiarioPublicacion &diario, const QString &desde, const QString &hacia);
+
+// The registrations that killed or cut-off runs left half done (their
+// journals in carpeta's temporaries, which no running process holds):
+// finished when their SPOOL row was committed, taken back when it was not
+// (the names they gave removed, the files they replaced put back). Takes the
+// write lock only when there is one. Returns how many were resolved; one
+// that cannot be resolved now stays for the next run.
+int fRecuperarPublicaciones(Database &db, const QString &carpeta);
+
 // Registers a spooled file and gives it its name in ONE transaction that takes
 // the write lock at once (BEGIN IMMEDIATE):
+//  0. what killed runs left half done in carpeta is resolved first, before
+//     their names can be handed out again (fRecuperarPublicaciones);
 //  1. fRegistrarSpool adds the SPOOL row and hands out the name ("00000042.PRN");
 //  2. publicar(name, diario) renames the caller's temporary files onto
-//     their final names (ArchivoTemporal::publicar with the journal; it may
-//     publish further files of the same run, such as their text renderings);
-//  3. the transaction commits, and the name is returned.
-// A throw from fRegistrarSpool or publicar, or a failing commit, rolls the
-// row back, undoes what the journal recorded (a replaced file comes back,
-// a new name disappears) and reaches the caller as it was thrown (DbError,
-// ErrorArchivo or the callback's own). While publicar runs the write lock is
-// held, so no other registration can hand out the same name.
+//     their final names (ArchivoTemporal::publicar or fNombrarSinReemplazo
+//     with the journal, which lies in carpeta's temporaries; it may publish
+//     further files of the same run, such as their text renderings);
+//  3. the folders of the renamed files and of their temporaries are synced,
+//     then the transaction commits, and the name is returned.
+// A throw from fRegistrarSpool or publicar, a failed sync or a failing
+// commit rolls the row back, undoes what the journal recorded (a replaced
+// file comes back, a new name disappears) and reaches the caller as it was
+// thrown (DbError, ErrorArchivo or the callback's own). While publicar runs
+// the write lock is held, so no other registration can hand out the same name.
 // Call it outside any transaction of the caller's: inside one it would become
 // a savepoint whose rename the caller's rollback could not undo.
-QString fRegistrarYPublicar(Database &db, const QString &codRep, const QVariant &tipDoc,
+QString fRegistrarYPublicar(Database &db, const QString &carpeta, const QString &codRep, const QVariant &tipDoc,
                             const QString &docId, const QString &usuario, const QString &tipDocColumn,
                             const std::function<void(const QString &archivo, DiarioPublicacion &diario)> &publicar);

@@ -131,12 +131,13 @@ Held createLink(const QString &existing, const QString &folder, const QString &p
     return Held::failed(EEXIST);
 }
 
-int removeOrphans(const QString &folder, const QString &prefix, const QString &suffix)
+namespace {
+
+// The names "<prefix>*<suffix>" of folder's regular files, read straight from
+// the folder: a name filter would compile a regular expression, costlier
+// than the whole listing.
+QList<QByteArray> namesIn(const QByteArray &base, const QString &prefix, const QString &suffix)
 {
-    int removed = 0;
-    // The names read straight from the folder: a name filter would compile
-    // a regular expression, costlier than the whole listing.
-    const QByteArray base = QFile::encodeName(QDir(folder).absolutePath()) + '/';
     const QByteArray pre = QFile::encodeName(prefix), suf = QFile::encodeName(suffix);
     QList<QByteArray> names;
     if (DIR *d = ::opendir(base.constData())) {
@@ -149,16 +150,54 @@ int removeOrphans(const QString &folder, const QString &prefix, const QString &s
         }
         ::closedir(d);
     }
-    for (const QByteArray &name : names) {
+    return names;
+}
+
+// Opens and holds the file at native when nobody holds it; -1 otherwise.
+int holdOrphan(const QByteArray &native)
+{
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, native))
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+} // namespace
+
+int removeOrphans(const QString &folder, const QString &prefix, const QString &suffix)
+{
+    int removed = 0;
+    const QByteArray base = QFile::encodeName(QDir(folder).absolutePath()) + '/';
+    for (const QByteArray &name : namesIn(base, prefix, suffix)) {
         const QByteArray native = base + name;
-        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        const int fd = holdOrphan(native);
         if (fd < 0)
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, native) && ::unlink(native.constData()) == 0)
+        if (::unlink(native.constData()) == 0)
             ++removed;
         ::close(fd);
     }
     return removed;
+}
+
+std::vector<Held> takeOrphans(const QString &folder, const QString &prefix, const QString &suffix)
+{
+    std::vector<Held> taken;
+    const QByteArray base = QFile::encodeName(QDir(folder).absolutePath()) + '/';
+    for (const QByteArray &name : namesIn(base, prefix, suffix)) {
+        const QByteArray native = base + name;
+        const int fd = holdOrphan(native);
+        if (fd < 0)
+            continue;
+        Held h;
+        h.m_fd = fd;
+        h.m_path = QFile::decodeName(native);
+        taken.push_back(std::move(h));
+    }
+    return taken;
 }
 
 } // namespace heldfile

@@ -2,6 +2,7 @@
 // Files that a running process holds: created under a random name with an
 // exclusive flock that the kernel releases when the process dies, so that a
 // later run can tell the files a killed run left behind from those still in use.
+#include <vector>
 #include <QString>
 
 namespace heldfile {
@@ -32,6 +33,7 @@ public:
 private:
     friend Held create(const QString &, const QString &, const QString &);
     friend Held createLink(const QString &, const QString &, const QString &, const QString &);
+    friend std::vector<Held> takeOrphans(const QString &, const QString &, const QString &);
     static Held failed(int errnum);
     int m_fd = -1;
     QString m_path;
@@ -51,5 +53,10 @@ Held createLink(const QString &existing, const QString &folder, const QString &p
 // Removes the files "<prefix>*<suffix>" of folder that no process holds, each
 // while holding it, so that nobody takes it up in between. Returns how many.
 int removeOrphans(const QString &folder, const QString &prefix, const QString &suffix);
+
+// Holds the files "<prefix>*<suffix>" of folder that no process holds, as
+// they are: whoever removes them does so while holding them, as
+// removeOrphans does.
+std::vector<Held> takeOrphans(const QString &folder, const QString &prefix, const QString &suffix);
 
 } // namespace heldfile

@@ -169,14 +169,14 @@ bool Printer::finish()
     return m_motor->finish();
 }
 
-bool Printer::publish()
+bool Printer::publish(const std::function<int(const QString &, const QString &)> &giveName)
 {
-    return !m_motor || m_motor->publish();
+    return !m_motor || m_motor->publish(giveName);
 }
 
 bool Printer::end()
 {
-    return finish() && publish();
+    return finish() && publish({});
 }
 
 bool Printer::abort()

@@ -11,6 +11,7 @@
 // opened when a Printer first needs it: until then nothing of Qt's print
 // support or graphics stack is loaded.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class MotorImpresora;
@@ -60,10 +61,11 @@ public:
     bool finish();
     // A finished PDF gets its name: "<name>.pdf", else the first free of
     // "<name>-2.pdf", "<name>-3.pdf"...; a file of that name, whoever wrote
-    // it, is never replaced. True on a real printer or with nothing to
-    // publish; false, with errorString(), when no name could be given
-    // (then the PDF is removed).
-    bool publish();
+    // it, is never replaced. The renames go through giveName when given (it
+    // answers as noreplace::rename does: a registration's journal). True on
+    // a real printer or with nothing to publish; false, with errorString(),
+    // when no name could be given (then the PDF is removed).
+    bool publish(const std::function<int(const QString &from, const QString &to)> &giveName = {});
     // finish() and publish().
     bool end();
     // Drops the document instead: the print engine cancels it where it can

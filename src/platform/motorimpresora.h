@@ -4,6 +4,7 @@
 // it (X11, fonts) load only with it, at the first print, so a program that
 // never prints never loads them. Printer (impresora.h) is its only user.
 #include <QString>
+#include <functional>
 
 class QPainter;
 
@@ -19,7 +20,8 @@ public:
     virtual void drawLine(int x1Twips, int y1Twips, int x2Twips, int y2Twips) = 0;
     virtual bool newPage() = 0;
     virtual bool finish() = 0;
-    virtual bool publish() = 0;
+    // giveName, when given, renames as noreplace::rename does.
+    virtual bool publish(const std::function<int(const QString &from, const QString &to)> &giveName) = 0;
     virtual bool abort() = 0;
     virtual QPainter *painter() = 0;
     virtual int resolution() const = 0;
@@ -30,7 +32,7 @@ public:
 // The library's entry points (extern "C", looked up by name). A library of
 // another version than the program's is refused: the classes above must be
 // the same on both sides.
-inline constexpr int kVersionMotorImpresora = 1;
+inline constexpr int kVersionMotorImpresora = 2;
 extern "C" {
 using FnVersionMotorImpresora = int (*)();
 // A new printer; null, with *error in Spanish, when the process cannot print.

@@ -5,6 +5,10 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace textfile {
 namespace {
 
@@ -115,18 +119,38 @@ bool writeText(const QString &path, const QString &text, QString *error, int *er
     return saveWhole(path, toCp1252(text), error, errnum);
 }
 
-bool appendLine(const QString &path, const QString &line, QString *error)
+bool appendLine(const QString &path, const QString &line, QString *error, int *errnum)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        setError(error, QStringLiteral("No se pudo abrir"), path, f);
+    auto fail = [&](const QString &what, int e) {
+        if (error)
+            *error = QStringLiteral("%1 el archivo %2 (%3).").arg(what, path, sysCause(e));
+        if (errnum)
+            *errnum = e;
         return false;
+    };
+    QByteArray bytes = toCp1252(line);
+    bytes.replace('\r', ' ').replace('\n', ' ');
+    bytes += "\r\n";
+    // One write through the descriptor: its errno is the write's own.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return fail(QStringLiteral("No se pudo abrir"), errno);
+    const char *p = bytes.constData();
+    qint64 rest = bytes.size();
+    while (rest > 0) {
+        const ssize_t n = ::write(fd, p, size_t(rest));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return fail(QStringLiteral("No se pudo escribir"), e);
+        }
+        p += n;
+        rest -= n;
     }
-    const QByteArray bytes = toCp1252(line) + "\r\n";
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        setError(error, QStringLiteral("No se pudo escribir"), path, f);
-        return false;
-    }
+    if (::close(fd) != 0)
+        return fail(QStringLiteral("No se pudo escribir"), errno);
     return true;
 }
 

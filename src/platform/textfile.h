@@ -15,8 +15,11 @@ QString fromCp1252(const QByteArray &bytes);
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr, int *errnum = nullptr);
 // Writes the text as it stands (no line ends added), in the same way.
 bool writeText(const QString &path, const QString &text, QString *error = nullptr, int *errnum = nullptr);
-// Appends one line with CR LF (creating the file when missing).
-bool appendLine(const QString &path, const QString &line, QString *error = nullptr);
+// Appends one line with CR LF (creating the file when missing): a CR or LF
+// inside it becomes a blank, so that it stays one line; every other
+// character is kept. On failure *error names the file and the cause,
+// *errnum is the errno of the call that failed.
+bool appendLine(const QString &path, const QString &line, QString *error = nullptr, int *errnum = nullptr);
 // Reads the lines (CR LF or LF), without their line ends; false when unreadable.
 bool readLines(const QString &path, QStringList *lines, QString *error = nullptr);
 

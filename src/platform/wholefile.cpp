@@ -1,44 +1,21 @@
 #include "platform/wholefile.h"
 
-#include <QSaveFile>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace wholefile {
 namespace {
 
-// The cause of a failed open or commit: errno when the failing call left one,
-// else what Qt says in its terms.
-int cause(const QFileDevice &f)
+// Each step's own errno, taken right after the call that failed: a later
+// call (a cleanup, Qt's own bookkeeping) may set errno again.
+int writeAll(int fd, const QByteArray &bytes)
 {
-    if (errno != 0)
-        return errno;
-    switch (f.error()) {
-    case QFileDevice::PermissionsError:
-        return EACCES;
-    case QFileDevice::ResourceError:
-        return ENOSPC;
-    default:
-        return EIO;
-    }
-}
-
-} // namespace
-
-int replace(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile f(path);
-    errno = 0;
-    if (!f.open(QIODevice::WriteOnly))
-        return cause(f);
-    // Written through the descriptor, past QSaveFile's buffer: a write that
-    // fails is seen here, with its cause, before anything is renamed.
-    const int fd = f.handle();
-    if (fd < 0) {
-        f.cancelWriting();
-        return EIO;
-    }
     const char *p = bytes.constData();
     qint64 rest = bytes.size();
     while (rest > 0) {
@@ -46,22 +23,62 @@ int replace(const QString &path, const QByteArray &bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int e = errno;
-            f.cancelWriting();   // the temporary file goes with f
-            return e;
+            return errno;
         }
         p += n;
         rest -= n;
     }
-    if (::fsync(fd) != 0) {
-        const int e = errno;
-        f.cancelWriting();
-        return e;
-    }
-    errno = 0;
-    if (!f.commit())
-        return cause(f);
     return 0;
+}
+
+// A new file beside target under a short hidden name (one that fits
+// wherever the target's name fits), mode 0666 less the umask; its
+// descriptor, or -errno.
+int createBeside(const QByteArray &target, QByteArray *temporary)
+{
+    const int slash = target.lastIndexOf('/');
+    const QByteArray folder = slash >= 0 ? target.left(slash + 1) : QByteArray();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *temporary = folder + ".qx-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + ".tmp";
+        const int fd = ::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST && errno != EINTR)
+            return -errno;
+    }
+    return -EEXIST;
+}
+
+} // namespace
+
+int replace(const QString &path, const QByteArray &bytes)
+{
+    // A link is written through, as an editor would: the file it names is
+    // replaced, the link stays.
+    const QFileInfo info(path);
+    const QByteArray target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
+    struct stat old {};
+    const bool existed = ::stat(target.constData(), &old) == 0;
+    // A file its owner made read-only is not replaced behind their back.
+    if (existed && S_ISREG(old.st_mode) && ::access(target.constData(), W_OK) != 0)
+        return errno;
+
+    QByteArray temporary;
+    const int fd = createBeside(target, &temporary);
+    if (fd < 0)
+        return -fd;
+    int error = writeAll(fd, bytes);
+    if (error == 0 && existed && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temporary.constData(), target.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(temporary.constData());
+    return error;
 }
 
 } // namespace wholefile

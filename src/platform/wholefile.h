@@ -5,12 +5,15 @@
 
 namespace wholefile {
 
-// Replaces the file at path with bytes: composed under a temporary name beside
-// it, every byte written and synced to disk, then renamed over it (the old
-// file's permissions kept). Returns 0, or the system's error number (errno)
-// of the step that failed; then the old file, or its absence, is as it was.
-// QSaveFile alone is not enough: its commit() renames a file whose buffered
-// write failed on a full disk, and passes over a failed sync.
+// Replaces the file at path with bytes: composed under a hidden temporary
+// name beside it (".qx-<random>.tmp"), every byte written and synced to
+// disk, then renamed over it (the old file's permissions kept; a link is
+// written through). Returns 0, or the errno of the very call that failed;
+// then the old file, or its absence, is as it was. A read-only file is not
+// replaced (EACCES).
+// QSaveFile is not used: its commit() renames a file whose buffered write
+// failed on a full disk, passes over a failed sync, and leaves no errno of
+// its own to tell why it failed.
 int replace(const QString &path, const QByteArray &bytes);
 
 } // namespace wholefile

@@ -4,6 +4,7 @@
 #include "receipt/salidatexto.h"
 
 #include "common/campoguion.h"
+#include "platform/syserror.h"
 #include "platform/textfile.h"
 #include "platform/vbruntime.h"
 
@@ -206,8 +207,9 @@ QString fTipoDocumento(int iTipDoc)
 void pTrace(const QString &sSql)
 {
     QString error;
-    if (!textfile::appendLine(QDir::current().filePath(QStringLiteral("Trace.txt")), sSql, &error))
-        throw ErrorVB(errvb::AccesoRuta, error.isEmpty() ? errvb::descripcion(errvb::AccesoRuta) : error);
+    int errnum = 0;
+    if (!textfile::appendLine(QDir::current().filePath(QStringLiteral("Trace.txt")), sSql, &error, &errnum))
+        throw errvb::deArchivo(vbFileError(errnum), error);
 }
 
 void pCabeceraConstancia(const QString &sPagina)

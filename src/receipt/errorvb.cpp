@@ -24,4 +24,9 @@ void lanzar(int numero)
     throw ErrorVB(numero, descripcion(numero));
 }
 
+ErrorVB deArchivo(int numero, const QString &detalle)
+{
+    return ErrorVB(numero, descripcion(numero) + QLatin1Char('\n') + detalle);
+}
+
 } // namespace errvb

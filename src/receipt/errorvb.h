@@ -27,4 +27,7 @@ enum {
 };
 QString descripcion(int numero);
 [[noreturn]] void lanzar(int numero);
+// A file that could not be written or named: the runtime's number and
+// description, and on a line of its own what failed on which file.
+ErrorVB deArchivo(int numero, const QString &detalle);
 } // namespace errvb

@@ -52,10 +52,26 @@ QString fDesdeCodigos(std::initializer_list<int> codigos)
 }
 
 // The file names of a run are the command line's fields put together; they
-// must name files inside the report and temporary folders.
+// must name files inside the report and temporary folders, and be names a
+// host can show and type: no control character (a tab, a line end, ...).
 bool fNombreValido(const QString &sBase)
 {
-    return !sBase.contains(QLatin1Char('/')) && !sBase.contains(QChar(0));
+    for (const QChar c : sBase) {
+        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+// A name as a message can show it: a control character as a blank, so that
+// the message keeps its lines.
+QString fVisible(QString nombre)
+{
+    for (QChar &c : nombre) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return nombre;
 }
 
 // The text for the host's temporary folder: a copy of the rendered text,
@@ -143,12 +159,15 @@ int fCorrida(int argc, char **argv)
             msg::MsgBox(base.isEmpty()
                             ? QStringLiteral("La línea de comandos no da el formulario ni el período: "
                                              "los archivos de la constancia no tendrían nombre.")
-                            : QStringLiteral("La línea de comandos da un nombre de archivo no válido (\"") + base
+                            : QStringLiteral("La línea de comandos da un nombre de archivo no válido (\"") + fVisible(base)
                                   + QStringLiteral("\"): los archivos de la constancia deben quedar en las carpetas de reportes y temporal."),
                         16, QStringLiteral("Error en la línea de comandos"));
             return 1;
         }
-        // What killed runs left behind; files of runs still going stay.
+        // What killed runs left behind: a registration half made is finished
+        // or taken back first, then their temporaries go; files of runs
+        // still going stay.
+        fRecuperarPublicaciones(*gdbBase, gsRutaRpt);
         ArchivoTemporal::limpiarHuerfanos(gsRutaRpt);
         ArchivoTemporal::limpiarHuerfanos(gsRutaTmp);
 
@@ -163,7 +182,7 @@ int fCorrida(int argc, char **argv)
             return 1;
         const auto copia = fCopiaTemporal(txt->ruta(), gsRutaTmp);
 
-        fRegistrarYPublicar(*gdbBase, QStringLiteral("PR0002"), lc.sTipDoc, lc.sDocId, gsUsuario,
+        fRegistrarYPublicar(*gdbBase, gsRutaRpt, QStringLiteral("PR0002"), lc.sTipDoc, lc.sDocId, gsUsuario,
                             QStringLiteral("Tip_doc_d"), [&](const QString &archivo, DiarioPublicacion &diario) {
                                 c.grafica->publicar(gsRutaRpt + QStringLiteral("/") + archivo, &diario);
                                 c.texto->publicar(gsRutaRpt + sGuion, &diario);
@@ -182,7 +201,7 @@ int fCorrida(int argc, char **argv)
     } catch (const DbError &e) {
         return pErrorEjecucion(e.number, e.description);
     } catch (const ErrorArchivo &e) {
-        return pErrorEjecucion(e.numero, errvb::descripcion(e.numero));
+        return pErrorEjecucion(e.numero, errvb::deArchivo(e.numero, e.descripcion).descripcion);
     }
 }
 

@@ -120,7 +120,7 @@ ArchivoSalida::ArchivoSalida(const QString &carpeta)
         m_archivo = std::make_unique<ArchivoTemporal>(carpeta);
     } catch (const ErrorArchivo &e) {
         m_abierto = false;
-        errvb::lanzar(e.numero);
+        throw errvb::deArchivo(e.numero, e.descripcion);
     }
 }
 
@@ -139,7 +139,8 @@ void ArchivoSalida::cerrar()
     try {
         m_archivo->escribirLineas(m_lineas);
     } catch (const ErrorArchivo &e) {
-        throw ErrorVB(errvb::ErrorEntradaSalida, e.descripcion);
+        // A full disk is 61, as everywhere else; not the generic 57.
+        throw errvb::deArchivo(e.numero, e.descripcion);
     }
 }
 
@@ -277,7 +278,7 @@ bool pImprimirReporte(const QString &sArchivo, const QString &sDestino)
         try {
             texto->publicar(gsArchivoTexto);
         } catch (const ErrorArchivo &e) {
-            pMensajeImpresion(ErrorVB(e.numero, e.descripcion));
+            pMensajeImpresion(errvb::deArchivo(e.numero, e.descripcion));
             return false;
         }
     }

@@ -1,7 +1,12 @@
 // Files composed under a temporary name and published by an atomic rename,
-// alone or with their SPOOL row in one transaction.
+// alone or with their SPOOL row in one transaction; the order of the calls
+// that make it durable, and what a run killed at any of them leaves once the
+// next run has looked.
 #include "common/archivospool.h"
+#include "platform/heldfile.h"
+#include "platform/syserror.h"
 #include "../support/testdb.h"
+#include "../support/trazaarchivos.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,8 +14,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +61,103 @@ int retener(const QString &carpeta)
     }
     return 0;
 }
+
+// Helper mode: one registration as a print run and a receipt make it, in the
+// host folder sysPath: a script under the spool name, a text that replaces
+// an earlier one in RPT/, a copy that replaces an earlier one in TMP/, and a
+// printed document (held as the printer library holds its PDF) named where
+// no file is. Exit status 0, or 2 with the error on standard error.
+int registrar(const QString &sysPath)
+{
+    const QString rpt = sysPath + QStringLiteral("RPT/"), tmp = sysPath + QStringLiteral("TMP/");
+    heldfile::Held documento = heldfile::create(tmp, QStringLiteral(".qx-"), QStringLiteral(".pdf.part"));
+    try {
+        auto db = Database::open(sysPath + QStringLiteral("QX000.MDB"));
+        ArchivoTemporal guion(rpt), texto(rpt), copia(tmp);
+        guion.escribir("guion nuevo");
+        texto.escribir("texto nuevo");
+        copia.escribir("copia nueva");
+        if (!documento.isHeld() || ::write(documento.fd(), "documento", 9) != 9 || ::fsync(documento.fd()) != 0)
+            throw ErrorArchivo(57, QStringLiteral("documento"));
+        fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                            QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
+                            [&](const QString &nombre, DiarioPublicacion &diario) {
+                                guion.publicar(rpt + nombre, &diario);
+                                texto.publicar(rpt + QStringLiteral("0951199800A1.txt"), &diario);
+                                copia.publicar(tmp + QStringLiteral("0951199800A1.TXT"), &diario);
+                                const int e = fNombrarSinReemplazo(diario, documento.path(),
+                                                                   tmp + QStringLiteral("PR0003_1.pdf"));
+                                if (e != 0)
+                                    throw ErrorArchivo(vbFileError(e), QStringLiteral("documento: ") + sysCause(e));
+                            });
+        return 0;
+    } catch (const ErrorArchivo &e) {
+        std::fprintf(stderr, "%d %s\n", e.numero, qPrintable(e.descripcion));
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%d %s\n", e.number, qPrintable(e.description));
+    }
+    // As the printer library drops a document it did not publish.
+    ::unlink(QFile::encodeName(documento.path()).constData());
+    return 2;
+}
+
+// A host folder for the helper: the earlier text and copy that its
+// registration replaces, the folders' temporaries made.
+struct Carpeta {
+    testdb::Entorno env;
+    QString rpt = env.sysPath + QStringLiteral("RPT/");
+    QString tmp = env.sysPath + QStringLiteral("TMP/");
+    QString traza = env.sysPath + QStringLiteral("traza");
+
+    Carpeta()
+    {
+        poner(rpt + QStringLiteral("0951199800A1.txt"), "texto anterior");
+        poner(tmp + QStringLiteral("0951199800A1.TXT"), "copia anterior");
+        QDir().mkpath(ArchivoTemporal::subcarpeta(rpt));
+        QDir().mkpath(ArchivoTemporal::subcarpeta(tmp));
+    }
+    // Runs the helper with qxtrazaarchivos preloaded: "matado", or its
+    // exit status and what it wrote on standard error.
+    QString registrar(const QString &parada, const QString &fallo = QString())
+    {
+        QProcess p;
+        p.setProcessEnvironment(trazaarchivos::entorno(traza, parada, fallo));
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--registrar"), env.sysPath});
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            return QStringLiteral("no terminó");
+        }
+        if (p.exitStatus() == QProcess::CrashExit)
+            return QStringLiteral("matado");
+        return QString::number(p.exitCode()) + QLatin1Char(' ')
+               + QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    }
+    // What the next run does first: the half-made registrations resolved,
+    // the temporaries of dead runs removed (the PDF's by the next print).
+    void siguienteCorrida(Database &db)
+    {
+        fRecuperarPublicaciones(db, rpt);
+        ArchivoTemporal::limpiarHuerfanos(rpt);
+        ArchivoTemporal::limpiarHuerfanos(tmp);
+        heldfile::removeOrphans(tmp, QStringLiteral(".qx-"), QStringLiteral(".pdf.part"));
+    }
+    // Every file of both folders (temporaries included) with its content.
+    QStringList estado() const
+    {
+        QStringList l;
+        for (const QString &carpeta : {rpt, tmp})
+            for (const QString &a : testdb::archivos(carpeta))
+                l << QDir(env.sysPath).relativeFilePath(carpeta + a) + QStringLiteral(": ") + QString::fromLatin1(leer(carpeta + a));
+        return l;
+    }
+};
+
+// The registration whole: its row and its four files; or gone: the two
+// earlier files as they were.
+const QStringList kEntera = {"RPT/00000001.PRN: guion nuevo", "RPT/0951199800A1.txt: texto nuevo",
+                             "TMP/0951199800A1.TXT: copia nueva", "TMP/PR0003_1.pdf: documento"};
+const QStringList kNada = {"RPT/0951199800A1.txt: texto anterior", "TMP/0951199800A1.TXT: copia anterior"};
 
 } // namespace
 
@@ -179,7 +283,7 @@ private slots:
         texto.escribir("texto nuevo");
 
         const QString archivo = fRegistrarYPublicar(
-            *db, QStringLiteral("PR0002"), QStringLiteral("06"), QStringLiteral("20100066603    "),
+            *db, rpt, QStringLiteral("PR0002"), QStringLiteral("06"), QStringLiteral("20100066603    "),
             QStringLiteral("USUARIO1"), QStringLiteral("Tip_doc_d"), [&](const QString &nombre, DiarioPublicacion &diario) {
                 QCOMPARE(nombre, QStringLiteral("00000001.PRN"));
                 guion.publicar(rpt + nombre, &diario);
@@ -223,7 +327,7 @@ private slots:
             texto.escribir("texto nuevo");
             int obtenido = 0;
             try {
-                fRegistrarYPublicar(*db, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                     QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                     [&](const QString &nombre, DiarioPublicacion &diario) {
                                         guion.publicar(rpt + nombre, &diario);
@@ -246,7 +350,7 @@ private slots:
 
         // Nothing of it remains: the next registration hands out the same name.
         ArchivoTemporal guion(rpt);
-        QCOMPARE(fRegistrarYPublicar(*db, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+        QCOMPARE(fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                      QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                      [&](const QString &nombre, DiarioPublicacion &diario) {
                                          guion.publicar(rpt + nombre, &diario);
@@ -278,7 +382,7 @@ private slots:
             ArchivoTemporal nuevo(rpt);
             nuevo.escribir("texto nuevo");
             QVERIFY_THROWS_EXCEPTION(ErrorArchivo,
-                                     fRegistrarYPublicar(*db, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                                     fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                                          QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                                          [&](const QString &, DiarioPublicacion &diario) {
                                                              nuevo.publicar(texto, &diario);
@@ -314,7 +418,7 @@ private slots:
             texto.escribir("texto nuevo");
             aparte.escribir("aparte nuevo");
             QVERIFY_THROWS_EXCEPTION(ErrorArchivo,
-                                     fRegistrarYPublicar(*db, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                                     fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                                          QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                                          [&](const QString &nombre, DiarioPublicacion &diario) {
                                                              guion.publicar(rpt + nombre, &diario);
@@ -329,6 +433,160 @@ private slots:
         QCOMPARE(leer(tmp + QStringLiteral("aparte.txt")), QByteArray("aparte nuevo"));
         QCOMPARE(filasSpool(*db), 0);
     }
+
+    // What makes a registration durable, file by file: written, synced,
+    // renamed (the rename written down in the journal and synced first), the
+    // folders of the name and of the temporary synced, and only then the
+    // COMMIT; the journal goes after it.
+    void ordenDeLasLlamadas()
+    {
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        QCOMPARE(c.registrar(QString()), QStringLiteral("0 "));
+        const QList<trazaarchivos::Llamada> t = trazaarchivos::leer(c.traza);
+        for (const QString &destino : {c.rpt + QStringLiteral("00000001.PRN"), c.rpt + QStringLiteral("0951199800A1.txt"),
+                                       c.tmp + QStringLiteral("0951199800A1.TXT"), c.tmp + QStringLiteral("PR0003_1.pdf")})
+            QCOMPARE(trazaarchivos::ordenPublicacion(t, destino, c.env.rutaBase), QString());
+        int commit = -1, diario = -1;
+        for (int i = 0; i < t.size(); ++i) {
+            if (t[i].nombre == QLatin1String("unlink") && t[i].a == c.env.rutaBase + QStringLiteral("-journal"))
+                commit = i;
+            if (t[i].nombre == QLatin1String("unlink") && t[i].a.endsWith(QLatin1String(".dia")))
+                diario = i;
+        }
+        QVERIFY(commit >= 0);
+        QVERIFY(diario > commit);
+        auto db = c.env.abrir();
+        QCOMPARE(filasSpool(*db), 1);
+        QCOMPARE(c.estado(), kEntera);
+    }
+
+    // A run killed at any step of its registration, or cut off by a power
+    // failure that kept the row but lost a rename: once the next run has
+    // looked, the registration is whole (its row and its four files) or
+    // gone (no row, the replaced files back), never one without the other,
+    // and nothing of it is left among the temporaries. The next number
+    // follows from what is there.
+    void muerteEnCadaPaso_data()
+    {
+        QTest::addColumn<QString>("parada");    // where the run is killed (trazaarchivos.cpp)
+        QTest::addColumn<QString>("perdido");   // a rename the power cut lost ("" none)
+        QTest::addColumn<bool>("entera");
+        QTest::newRow("antes del primer nombre") << "antes\trename\t1\t" << "" << false;
+        QTest::newRow("entre el segundo nombre y el tercero") << "tras\trename\t2\t" << "" << false;
+        QTest::newRow("con los cuatro nombres, carpetas sin sincronizar") << "tras\trename\t4\t" << "" << false;
+        QTest::newRow("antes del COMMIT") << "antes\tunlink\t1\t-journal$" << "" << false;
+        QTest::newRow("tras el COMMIT") << "tras\tunlink\t1\t-journal$" << "" << true;
+        QTest::newRow("al borrar las copias de lo reemplazado") << "antes\tunlink\t1\t.ant$" << "" << true;
+        QTest::newRow("al borrar el diario") << "antes\tunlink\t1\t.dia$" << "" << true;
+        QTest::newRow("corte de luz: la fila quedó, el nombre de la copia no")
+            << "tras\tunlink\t1\t-journal$" << "TMP/0951199800A1.TXT" << true;
+        QTest::newRow("corte de luz: la fila quedó, el nombre del documento no")
+            << "tras\tunlink\t1\t-journal$" << "TMP/PR0003_1.pdf" << true;
+    }
+    void muerteEnCadaPaso()
+    {
+        QFETCH(QString, parada);
+        QFETCH(QString, perdido);
+        QFETCH(bool, entera);
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        QCOMPARE(c.registrar(parada), QStringLiteral("matado"));
+        QVERIFY(trazaarchivos::parada(c.traza));
+        if (!perdido.isEmpty()) {
+            // As the disk holds it after the cut: the file under its
+            // temporary name, the name still the earlier file's (or none).
+            const QString destino = QDir::cleanPath(c.env.sysPath + perdido);
+            const QList<trazaarchivos::Llamada> t = trazaarchivos::leer(c.traza);
+            const QString temporal = trazaarchivos::temporalDe(t, destino);
+            QVERIFY(!temporal.isEmpty());
+            QCOMPARE(::rename(QFile::encodeName(destino).constData(), QFile::encodeName(temporal).constData()), 0);
+            for (const trazaarchivos::Llamada &l : t) {
+                if (l.nombre == QLatin1String("link") && l.a == destino)
+                    QCOMPARE(::link(QFile::encodeName(l.b).constData(), QFile::encodeName(destino).constData()), 0);
+            }
+        }
+        auto db = c.env.abrir();
+        c.siguienteCorrida(*db);
+        QCOMPARE(filasSpool(*db), entera ? 1 : 0);
+        QCOMPARE(c.estado(), entera ? kEntera : kNada);
+
+        ArchivoTemporal otro(c.rpt);
+        otro.escribir("otro guion");
+        QCOMPARE(fRegistrarYPublicar(*db, c.rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                                     QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
+                                     [&](const QString &nombre, DiarioPublicacion &diario) {
+                                         otro.publicar(c.rpt + nombre, &diario);
+                                     }),
+                 entera ? QStringLiteral("00000002.PRN") : QStringLiteral("00000001.PRN"));
+    }
+
+    // The next registration resolves a killed one before it hands out a
+    // name, with no sweep before it: the name the killed run had given is
+    // free again, and its files are gone.
+    void laRegistracionSiguienteResuelve()
+    {
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        QCOMPARE(c.registrar(QStringLiteral("tras\trename\t4\t")), QStringLiteral("matado"));
+        QVERIFY(trazaarchivos::parada(c.traza));
+        auto db = c.env.abrir();
+        ArchivoTemporal otro(c.rpt);
+        otro.escribir("otro guion");
+        QCOMPARE(fRegistrarYPublicar(*db, c.rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                                     QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
+                                     [&](const QString &nombre, DiarioPublicacion &diario) {
+                                         otro.publicar(c.rpt + nombre, &diario);
+                                     }),
+                 QStringLiteral("00000001.PRN"));
+        QCOMPARE(c.estado(), QStringList({"RPT/00000001.PRN: otro guion", "RPT/0951199800A1.txt: texto anterior",
+                                          "TMP/0951199800A1.TXT: copia anterior"}));
+        QCOMPARE(filasSpool(*db), 1);
+    }
+
+    // Where the file system gives no hard links the file a registration
+    // replaces is kept as a copy of its bytes, and comes back from it when
+    // the run is killed before its COMMIT.
+    void sinEnlacesDuros()
+    {
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t1\t-journal$"), QStringLiteral("link\t1\t.ant$\t1")),
+                 QStringLiteral("matado"));
+        QVERIFY(trazaarchivos::parada(c.traza));
+        const QList<trazaarchivos::Llamada> t = trazaarchivos::leer(c.traza);
+        QVERIFY(std::any_of(t.begin(), t.end(), [](const trazaarchivos::Llamada &l) { return l.nombre == QLatin1String("fallo"); }));
+        auto db = c.env.abrir();
+        c.siguienteCorrida(*db);
+        QCOMPARE(filasSpool(*db), 0);
+        QCOMPARE(c.estado(), kNada);
+    }
+
+    // A call that fails while the run lives (a disk error, a full disk, no
+    // access): the run reports it with the runtime's number for its cause
+    // and itself takes back everything, journal included.
+    void falloDelSistema_data()
+    {
+        QTest::addColumn<QString>("fallo");   // the call made to fail (trazaarchivos.cpp)
+        QTest::addColumn<int>("numero");
+        QTest::newRow("la carpeta de informes no se sincroniza") << "fsync\t1\tRPT$\t5" << 57;
+        QTest::newRow("el diario no se escribe: disco lleno") << "write\t1\t.dia$\t28" << 61;
+        QTest::newRow("el diario no se sincroniza") << "fsync\t1\t.dia$\t5" << 57;
+        QTest::newRow("sin copia de lo reemplazado") << "link\t1\t.ant$\t13" << 75;
+        QTest::newRow("el documento no toma su nombre") << "rename\t1\tPR0003_1.pdf$\t5" << 57;
+    }
+    void falloDelSistema()
+    {
+        QFETCH(QString, fallo);
+        QFETCH(int, numero);
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        const QString salida = c.registrar(QString(), fallo);
+        QVERIFY2(salida.startsWith(QStringLiteral("2 %1 ").arg(numero)), qPrintable(salida));
+        auto db = c.env.abrir();
+        QCOMPARE(filasSpool(*db), 0);
+        QCOMPARE(c.estado(), kNada);
+    }
 };
 
 int main(int argc, char **argv)
@@ -336,6 +594,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--retener")
         return retener(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QByteArray(argv[1]) == "--registrar")
+        return registrar(QString::fromLocal8Bit(argv[2]));
     TstArchivoSpool t;
     return QTest::qExec(&t, argc, argv);
 }

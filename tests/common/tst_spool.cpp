@@ -164,7 +164,7 @@ private slots:
             bool publicado = false;
             mensaje.clear();
             try {
-                fRegistrarYPublicar(*db, codigo, 6, QStringLiteral("20000000001"), QStringLiteral("U"),
+                fRegistrarYPublicar(*db, env.sysPath + QStringLiteral("RPT/"), codigo, 6, QStringLiteral("20000000001"), QStringLiteral("U"),
                                     QStringLiteral("tip_doc_d"), [&](const QString &, DiarioPublicacion &) { publicado = true; });
             } catch (const DbError &e) {
                 mensaje = e.description;

@@ -164,6 +164,45 @@ private slots:
         QVERIFY(!QFile::exists(d.filePath(retenidoNombre)));
         QCOMPARE(heldfile::removeOrphans(dir.filePath(QStringLiteral("falta")), kPrefijo, kSufijo), 0);
     }
+
+    // The orphans held as they are, to be read before they go: the files
+    // removeOrphans would remove, and while they are held nobody else takes
+    // or removes them; released, they stay where they are.
+    void tomarHuerfanos()
+    {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        const QString sufijo = QStringLiteral(".dia");
+        heldfile::Held vivo = heldfile::create(dir.path(), kPrefijo, sufijo);
+        QVERIFY(vivo.isHeld());
+        QVERIFY(poner(d.filePath(QStringLiteral(".qx-1.dia")), "diario de una corrida muerta"));
+        QVERIFY(poner(d.filePath(QStringLiteral(".qx-2.dia")), "otro"));
+        QVERIFY(poner(d.filePath(QStringLiteral(".qx-3.tmp")), "temporal"));
+        QVERIFY(d.mkdir(QStringLiteral(".qx-carpeta.dia")));
+        {
+            const std::vector<heldfile::Held> tomados = heldfile::takeOrphans(dir.path(), kPrefijo, sufijo);
+            QStringList nombres;
+            for (const heldfile::Held &h : tomados) {
+                QVERIFY(h.isHeld());
+                QVERIFY(h.names(h.path()));
+                QVERIFY(!libre(h.path()));
+                nombres << QFileInfo(h.path()).fileName();
+            }
+            nombres.sort();
+            QCOMPARE(nombres, QStringList({QStringLiteral(".qx-1.dia"), QStringLiteral(".qx-2.dia")}));
+            for (const heldfile::Held &h : tomados) {
+                char leido[64] = {};
+                QVERIFY(::pread(h.fd(), leido, sizeof leido - 1, 0) > 0);
+                QCOMPARE(QByteArray(leido), h.path().endsWith(QLatin1String("1.dia"))
+                                                ? QByteArray("diario de una corrida muerta") : QByteArray("otro"));
+            }
+            QVERIFY(heldfile::takeOrphans(dir.path(), kPrefijo, sufijo).empty());
+            QCOMPARE(heldfile::removeOrphans(dir.path(), kPrefijo, sufijo), 0);
+        }
+        QCOMPARE(listado(dir.path()).size(), 5);
+        QCOMPARE(heldfile::removeOrphans(dir.path(), kPrefijo, sufijo), 2);
+        QVERIFY(heldfile::takeOrphans(dir.filePath(QStringLiteral("falta")), kPrefijo, sufijo).empty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstHeldFile)

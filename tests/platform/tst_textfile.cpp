@@ -194,6 +194,9 @@ void TstTextFile::appendCreatesAndAppends()
     QVERIFY(textfile::appendLine(path, QString::fromUtf8("línea 1")));
     QVERIFY(textfile::appendLine(path, "linea 2"));
     QCOMPARE(readAll(path), QByteArray("l\xEDnea 1\r\nlinea 2\r\n"));
+    // One line whatever it holds: a CR or LF as a blank, a tab kept.
+    QVERIFY(textfile::appendLine(path, QStringLiteral("Doc_id_d='201\r00\t66603\n'")));
+    QCOMPARE(readAll(path), QByteArray("l\xEDnea 1\r\nlinea 2\r\nDoc_id_d='201 00\t66603 '\r\n"));
 }
 
 void TstTextFile::readLineEnds_data()

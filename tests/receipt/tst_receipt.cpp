@@ -3,8 +3,10 @@
 #include "platform/database.h"
 #include "platform/instancelock.h"
 #include "platform/textfile.h"
+#include "../support/limitetamano.h"
 #include "../support/testdb.h"
 #include "../support/textoshostiles.h"
+#include "../support/trazaarchivos.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -31,11 +34,14 @@ struct Corrida {
     QByteArray salida;
 };
 
-Corrida correr(const QString &linea)
+// entorno: the program's environment (the test's own by default); reloj
+// false runs it on the real clock, without faketime.
+Corrida correr(const QString &linea, QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment(),
+               bool reloj = true)
 {
     Corrida c;
     const QString faketime = QStandardPaths::findExecutable(QStringLiteral("faketime"));
-    if (faketime.isEmpty()) {
+    if (faketime.isEmpty() && reloj) {
         c.error = QStringLiteral("faketime is not installed");
         return c;
     }
@@ -43,12 +49,16 @@ Corrida correr(const QString &linea)
     // The clock stopped at that second: a run slowed down (a loaded machine,
     // the sanitizer build) still reads it. Waits run on the monotonic clock,
     // which keeps going.
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
     p.setProcessEnvironment(entorno);
-    p.setProgram(faketime);
-    p.setArguments({QStringLiteral("-f"), QStringLiteral("1999-03-15 10:20:30"),
-                    QStringLiteral(QX_BIN_DIR "/0951REP"), linea});
+    if (reloj) {
+        p.setProgram(faketime);
+        p.setArguments({QStringLiteral("-f"), QStringLiteral("1999-03-15 10:20:30"),
+                        QStringLiteral(QX_BIN_DIR "/0951REP"), linea});
+    } else {
+        p.setProgram(QStringLiteral(QX_BIN_DIR "/0951REP"));
+        p.setArguments({linea});
+    }
     p.start();
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -402,7 +412,8 @@ private slots:
         QCOMPARE(leer(h.tmp + kBase + QStringLiteral(".TXT")), QByteArray());
     }
 
-    // The copy for the host cannot be made: the run fails.
+    // The copy for the host cannot be made: the run fails, and says which
+    // folder is missing.
     void sinCarpetaTemporal()
     {
         Host h;
@@ -411,7 +422,9 @@ private slots:
         QVERIFY(QDir(h.tmp).removeRecursively());
         const Corrida c = correr(kLinea);
         QCOMPARE(c.error, QStringLiteral("0951REP: Se ha producido el error '76' en tiempo de ejecución:\n\n"
-                                         "No se encontró la ruta de acceso\n"));
+                                         "No se encontró la ruta de acceso\n"
+                                         "No se encontró la carpeta '")
+                              + h.tmp + QStringLiteral("'.\n"));
         QVERIFY(c.estado > 0);
     }
 
@@ -600,6 +613,12 @@ private slots:
         QTest::newRow("sin argumento") << "" << vacia;
         QTest::newRow("solo tipo y documento") << "0620100066603" << vacia;
         QTest::newRow("documento completo, sin formulario") << "0620100066603    " << vacia;
+        // A control character in a name: a host cannot show nor type it.
+        QTest::newRow("tabulador como marca") << "0620100066603    0951199800\t00012345" << fuera;
+        QTest::newRow("salto de línea en el control") << "0620100066603    0951199800A0001\n345" << fuera;
+        QTest::newRow("retorno en el período") << "0620100066603    09511998\r0A00012345" << fuera;
+        QTest::newRow("DEL como marca") << "0620100066603    0951199800\x7f" "00012345" << fuera;
+        QTest::newRow("control C1 como marca") << QString::fromUtf8("0620100066603    0951199800\u008500012345") << fuera;
     }
     void lineaRechazada()
     {
@@ -612,6 +631,9 @@ private slots:
         const QStringList raiz = QDir(h.env.sysPath + QStringLiteral("..")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const Corrida c = correr(linea);
         QVERIFY2(c.error.startsWith(QStringLiteral("Error en la línea de comandos: ") + mensaje), qPrintable(c.error));
+        // one line, whatever the name holds
+        QVERIFY2(c.error.indexOf(QLatin1Char('\n')) == c.error.size() - 1 && !c.error.contains(QLatin1Char('\r')),
+                 qPrintable(c.error));
         QVERIFY(c.estado > 0);
         QCOMPARE(h.filasSpool(), 0);
         QCOMPARE(archivos(h.rpt), QStringList());
@@ -734,14 +756,16 @@ private slots:
 
     // A failure after the registration (a file that cannot take its name, a
     // commit that times out behind a reader) takes back the SPOOL row and
-    // every file already named; replaced files come back.
+    // every file already named; replaced files come back. The message names
+    // the file that could not take its name (<RPT>: the report folder).
     void fallaTrasRegistro_data()
     {
         QTest::addColumn<QString>("falla");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("el texto no puede tomar su nombre")
             << "carpeta" << "0951REP: Se ha producido el error '75' en tiempo de ejecución:\n\n"
-                            "Error de acceso a la ruta o el archivo\n";
+                            "Error de acceso a la ruta o el archivo\n"
+                            "No se pudo dar su nombre al archivo '<RPT>0951199800A00012345.txt' (es una carpeta).\n";
         QTest::newRow("commit tras un lector")
             << "lector" << "0951REP: Se ha producido el error '3051' en tiempo de ejecución:\n\n"
                            "La base de datos está bloqueada por otro usuario o no tiene permiso para modificarla.\n";
@@ -771,7 +795,7 @@ private slots:
             lector.finish();
             QVERIFY(lector.exec(QStringLiteral("ROLLBACK")));
         }
-        QCOMPARE(c.error, mensaje);
+        QCOMPARE(c.error, QString(mensaje).replace(QStringLiteral("<RPT>"), h.rpt));
         QVERIFY(c.estado > 0);
         QCOMPARE(h.filasSpool(), 0);
         QCOMPARE(h.recibos(), anteriores);
@@ -869,6 +893,146 @@ private slots:
         QCOMPARE(c.estado, 0);
         QCOMPARE(h.db->scalar(QStringLiteral("SELECT Archivo FROM SPOOL WHERE Usuario <> 'OTRO'")).toString(), archivo);
         QCOMPARE(leer(h.rpt + archivo), esperado(QStringLiteral("efectivo.prn")));
+    }
+
+    // A CR or LF the command line brings into the document number stays
+    // inside its Trace.txt line as a blank; every other character (a tab
+    // here) as it came: the log keeps one line per query.
+    void trazaEnUnaLinea()
+    {
+        Host h;
+        QVERIFY(h.env.valido());
+        h.declaracion();
+        const Corrida c = correr(QStringLiteral("06201\r00\t66603\n  0951199800A00012345"));
+        QCOMPARE(c.error, QString());
+        QCOMPARE(c.estado, 0);
+        const QString traza = QStringLiteral("SELECT * FROM CAB WHERE Tip_doc_d= 6 AND Doc_id_d='201 00\t66603 '"
+                                             "  AND PERIODO='1998' AND Formulario='0951'");
+        QCOMPARE(leer(h.traza()), lineasCrLf({traza, traza}));
+    }
+
+    // A disk that fills while the receipt is written (a file size limit,
+    // room left for `libres` bytes in each file): the run says so with
+    // error 61 and the file it could not write, as the rest of the system
+    // does, and leaves no row and no receipt.
+    void discoLleno_data()
+    {
+        QTest::addColumn<int>("libres");
+        QTest::addColumn<QString>("archivo");   // <SYS>: the system folder
+        QTest::newRow("Trace.txt") << 0 << "<SYS>Trace.txt";
+        QTest::newRow("la constancia gráfica") << 300 << "'<SYS>RPT/.qx-temporales/.qx-";
+        QTest::newRow("la constancia de texto") << 3000 << "'<SYS>RPT/.qx-temporales/.qx-";
+    }
+    void discoLleno()
+    {
+        QFETCH(int, libres);
+        QFETCH(QString, archivo);
+        Host h;
+        QVERIFY(h.env.valido());
+        h.declaracion();
+        Corrida c;
+        {
+            LimiteTamano limite{rlim_t(libres)};   // the program inherits it
+            QVERIFY(limite.activo());
+            c = correr(kLinea, QProcessEnvironment::systemEnvironment(), false);
+        }
+        const QString inicio = QStringLiteral("0951REP: Se ha producido el error '61' en tiempo de ejecución:\n\n"
+                                              "Disco lleno\nNo se pudo escribir el archivo ")
+                               + QString(archivo).replace(QStringLiteral("<SYS>"), h.env.sysPath);
+        QVERIFY2(c.error.startsWith(inicio), qPrintable(c.error));
+        QVERIFY2(c.error.endsWith(QStringLiteral(" (el archivo pasa del tamaño permitido).\n")), qPrintable(c.error));
+        QVERIFY(c.estado > 0);
+        QCOMPARE(h.filasSpool(), 0);
+        QCOMPARE(h.recibos(), QStringList());
+    }
+
+    // What makes the receipt durable, for each of its four files: written,
+    // synced, renamed, the folders of its name and of its temporary synced,
+    // and only then the COMMIT of its SPOOL row.
+    void ordenDeLasLlamadas()
+    {
+        Host h;
+        QVERIFY(h.env.valido());
+        h.declaracion();
+        const QString traza = h.env.sysPath + QStringLiteral("llamadas");
+        const Corrida c = correr(kLinea, trazaarchivos::entorno(traza));
+        QCOMPARE(c.error, QString());
+        QCOMPARE(c.estado, 0);
+        const QList<trazaarchivos::Llamada> t = trazaarchivos::leer(traza);
+        for (const QString &destino : {h.rpt + QStringLiteral("00000001.PRN"), h.rpt + kBase + QStringLiteral(".PRN"),
+                                       h.rpt + kBase + QStringLiteral(".txt"), h.tmp + kBase + QStringLiteral(".TXT")})
+            QCOMPARE(trazaarchivos::ordenPublicacion(t, destino, h.env.rutaBase), QString());
+    }
+
+    // A run killed while its receipt is registered, over an earlier receipt
+    // of the same name, or cut off by a power failure that kept its row and
+    // lost a rename; then another receipt is made. The killed one is whole
+    // (its row and its four files) or gone (no row, the earlier receipt's
+    // files back as they were), never files without a row or a row without
+    // its files; the other one is whole; nothing is left among the
+    // temporaries.
+    void muerteAlRegistrar_data()
+    {
+        QTest::addColumn<QString>("parada");    // where it is killed (tests/support/trazaarchivos.cpp)
+        QTest::addColumn<QString>("perdido");   // the file whose rename the cut lost ("" none)
+        QTest::addColumn<bool>("entera");
+        QTest::newRow("con sus cuatro nombres dados") << "tras\trename\t4\t" << "" << false;
+        QTest::newRow("antes del COMMIT") << "antes\tunlink\t1\t-journal$" << "" << false;
+        QTest::newRow("tras el COMMIT") << "tras\tunlink\t1\t-journal$" << "" << true;
+        QTest::newRow("corte de luz: la fila quedó, el nombre del texto no")
+            << "tras\tunlink\t1\t-journal$" << "RPT/0951199800A00012345.txt" << true;
+    }
+    void muerteAlRegistrar()
+    {
+        QFETCH(QString, parada);
+        QFETCH(QString, perdido);
+        QFETCH(bool, entera);
+        Host h;
+        QVERIFY(h.env.valido());
+        h.declaracion();
+        Host::poner(h.rpt + kBase + QStringLiteral(".PRN"), "anterior guion");
+        Host::poner(h.rpt + kBase + QStringLiteral(".txt"), "anterior texto");
+        Host::poner(h.tmp + kBase + QStringLiteral(".TXT"), "anterior copia");
+        const QString traza = h.env.sysPath + QStringLiteral("llamadas");
+        correr(kLinea, trazaarchivos::entorno(traza, parada));
+        QVERIFY(trazaarchivos::parada(traza));
+        if (!perdido.isEmpty()) {
+            // As the disk holds it after the cut: the new file under its
+            // temporary name, the earlier one under the name.
+            const QString destino = QDir::cleanPath(h.env.sysPath + perdido);
+            const QString temporal = trazaarchivos::temporalDe(trazaarchivos::leer(traza), destino);
+            QVERIFY(!temporal.isEmpty());
+            QCOMPARE(::rename(QFile::encodeName(destino).constData(), QFile::encodeName(temporal).constData()), 0);
+            Host::poner(destino, "anterior texto");
+        }
+
+        const QString otra = QStringLiteral("0620100066603    0951199800A00054321");
+        const QString baseOtra = QStringLiteral("0951199800A00054321");
+        const QStringList cambioOtra = {QStringLiteral("00012345"), QStringLiteral("00054321")};
+        const Corrida c = correr(otra);
+        QCOMPARE(c.error, QString());
+        QCOMPARE(c.estado, 0);
+        QCOMPARE(h.filasSpool(), entera ? 2 : 1);
+        const QString suyo = entera ? QStringLiteral("00000001.PRN") : QString();
+        const QString deLaOtra = entera ? QStringLiteral("00000002.PRN") : QStringLiteral("00000001.PRN");
+        QStringList enRpt = {QStringLiteral("00000001.PRN"), kBase + QStringLiteral(".PRN"), kBase + QStringLiteral(".txt"),
+                             baseOtra + QStringLiteral(".PRN"), baseOtra + QStringLiteral(".txt")};
+        if (entera)
+            enRpt.insert(1, QStringLiteral("00000002.PRN"));
+        QCOMPARE(archivos(h.rpt), enRpt);
+        QCOMPARE(archivos(h.tmp), QStringList({kBase + QStringLiteral(".TXT"), baseOtra + QStringLiteral(".TXT")}));
+        QCOMPARE(leer(h.rpt + deLaOtra), esperado(QStringLiteral("efectivo.prn"), cambioOtra));
+        QCOMPARE(leer(h.tmp + baseOtra + QStringLiteral(".TXT")), esperado(QStringLiteral("efectivo.txt"), cambioOtra));
+        if (entera) {
+            QCOMPARE(leer(h.rpt + suyo), esperado(QStringLiteral("efectivo.prn")));
+            QCOMPARE(leer(h.rpt + kBase + QStringLiteral(".PRN")), esperado(QStringLiteral("efectivo_guion.prn")));
+            QCOMPARE(leer(h.rpt + kBase + QStringLiteral(".txt")), esperado(QStringLiteral("efectivo.txt")));
+            QCOMPARE(leer(h.tmp + kBase + QStringLiteral(".TXT")), esperado(QStringLiteral("efectivo.txt")));
+        } else {
+            QCOMPARE(leer(h.rpt + kBase + QStringLiteral(".PRN")), QByteArray("anterior guion"));
+            QCOMPARE(leer(h.rpt + kBase + QStringLiteral(".txt")), QByteArray("anterior texto"));
+            QCOMPARE(leer(h.tmp + kBase + QStringLiteral(".TXT")), QByteArray("anterior copia"));
+        }
     }
 };
 

@@ -114,7 +114,7 @@ public:
     void drawLine(int x1Twips, int y1Twips, int x2Twips, int y2Twips) override;
     bool newPage() override;
     bool finish() override;
-    bool publish() override;
+    bool publish(const std::function<int(const QString &, const QString &)> &rename) override;
     bool abort() override;
     QPainter *painter() override { return m_painter.isActive() ? &m_painter : nullptr; }
     int resolution() const override { return m_printer ? m_printer->resolution() : 0; }
@@ -272,7 +272,7 @@ bool MotorQt::finish()
     return true;
 }
 
-bool MotorQt::publish()
+bool MotorQt::publish(const std::function<int(const QString &, const QString &)> &giveName)
 {
     if (!m_finished)
         return true;
@@ -281,7 +281,7 @@ bool MotorQt::publish()
     const QString base = pdfBase(m_document);
     for (int i = 1; i <= kNames; ++i) {
         const QString name = pdfName(dir, base, i);
-        const int errnum = noreplace::rename(m_partial, name);
+        const int errnum = giveName ? giveName(m_partial, name) : noreplace::rename(m_partial, name);
         if (errnum == 0) {
             // Still held, so that abort() knows the file for its own.
             m_partial.clear();

@@ -2,6 +2,12 @@
 // What the print engine draws on: the three page pictures of the preview, or
 // the printer (the window side hands in the printer's painter).
 #include "printing/core/lienzotwips.h"
+#include <functional>
+
+// Gives a finished document's file its name without replacing another
+// (0, or errno: EEXIST when the name is taken); the print run's comes from
+// its registration's journal.
+using NombrarDocumento = std::function<int(const QString &desde, const QString &hacia)>;
 
 class DestinoImpresion {
 public:
@@ -19,7 +25,8 @@ public:
     virtual void finDocumento() {}
     virtual void abortar() {}
     // The ended document comes out where it can still be held back until
-    // the run is registered (a PDF gets its name); called under the
-    // registration's write lock at "Fin", a throw undoes the registration.
-    virtual void publicarDocumento() {}
+    // the run is registered (a PDF gets its name, through nombrar when
+    // given); called under the registration's write lock at "Fin", a throw
+    // undoes the registration.
+    virtual void publicarDocumento(const NombrarDocumento & = {}) {}
 };

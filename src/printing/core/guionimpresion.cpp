@@ -2,8 +2,12 @@
 #include "common/archivospool.h"
 #include "platform/textfile.h"
 
-GuionImpresion::GuionImpresion(const QString &carpeta) : m_carpeta(carpeta)
+GuionImpresion::GuionImpresion(const QString &carpeta, Database *db) : m_carpeta(carpeta)
 {
+    // A killed run's registration first: its temporaries may be what it
+    // still has to name.
+    if (db)
+        fRecuperarPublicaciones(*db, carpeta);
     ArchivoTemporal::limpiarHuerfanos(carpeta);
     m_archivo = std::make_unique<ArchivoTemporal>(carpeta);
 }
@@ -24,14 +28,14 @@ void GuionImpresion::escribir(const QStringList &lineas)
 }
 
 QString GuionImpresion::publicar(Database &db, const QString &sCodReporte, const QString &sRuc,
-                                 const QString &usuario, const std::function<void()> &alNombrar)
+                                 const QString &usuario, const std::function<void(DiarioPublicacion &)> &alNombrar)
 {
     // One conversion and one write of the whole script, then the name.
     m_archivo->escribir(textfile::toCp1252(m_texto));
-    return fRegistrarYPublicar(db, sCodReporte, 6, sRuc, usuario, QStringLiteral("tip_doc_d"),
+    return fRegistrarYPublicar(db, m_carpeta, sCodReporte, 6, sRuc, usuario, QStringLiteral("tip_doc_d"),
                                [&](const QString &archivo, DiarioPublicacion &diario) {
                                    m_archivo->publicar(m_carpeta + archivo, &diario);
                                    if (alNombrar)
-                                       alNombrar();
+                                       alNombrar(diario);
                                });
 }

@@ -10,12 +10,15 @@
 
 class ArchivoTemporal;
 class Database;
+class DiarioPublicacion;
 
 class GuionImpresion {
 public:
-    // Creates the temporary file in carpeta, after removing what killed runs
-    // left there. Raises ErrorArchivo (76 when the folder does not exist).
-    explicit GuionImpresion(const QString &carpeta);
+    // Creates the temporary file in carpeta, after resolving what killed
+    // runs left there half registered (with db, when given) and removing
+    // their temporary files. Raises ErrorArchivo (76 when the folder does
+    // not exist), DbError.
+    explicit GuionImpresion(const QString &carpeta, Database *db = nullptr);
     ~GuionImpresion();
     GuionImpresion(const GuionImpresion &) = delete;
     GuionImpresion &operator=(const GuionImpresion &) = delete;
@@ -26,11 +29,12 @@ public:
     // Writes the script in Windows-1252, registers it (fRegistrarSpool with
     // sCodReporte, 6, sRuc) and renames it to the name handed out, all or
     // nothing; returns that name ("00000042.PRN"). alNombrar runs once the
-    // script has its name, before the commit: what the run publishes with it.
+    // script has its name, before the commit: what the run publishes with it,
+    // through the registration's journal (fNombrarSinReemplazo).
     // Raises DbError, ErrorArchivo or what alNombrar throws, and then nothing
     // is registered nor named.
     QString publicar(Database &db, const QString &sCodReporte, const QString &sRuc, const QString &usuario,
-                     const std::function<void()> &alNombrar = {});
+                     const std::function<void(DiarioPublicacion &)> &alNombrar = {});
 
     QString rutaTemporal() const;
 

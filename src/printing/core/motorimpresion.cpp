@@ -1,4 +1,5 @@
 #include "printing/core/motorimpresion.h"
+#include "common/archivospool.h"
 #include "printing/core/guionimpresion.h"
 #include "printing/core/lineaguion.h"
 #include "platform/vbruntime.h"
@@ -55,7 +56,7 @@ void MotorImpresion::pImpritext(const QVariantList &c)
         const QStringList cabecera = fLineasGuion(c);
         m_guion.reset();
         m_archivo.clear();
-        m_guion = std::make_unique<GuionImpresion>(m_registro.carpeta);
+        m_guion = std::make_unique<GuionImpresion>(m_registro.carpeta, m_registro.db);
         m_guion->escribir(cabecera);
     } else if (nombre == QLatin1String("pPos") || nombre == QLatin1String("pPosVerti")) {
         const int X = fEntero16(elemento(c, 1));
@@ -91,8 +92,12 @@ void MotorImpresion::pImpritext(const QVariantList &c)
         }
         if (!m_registro.db)
             throw ErrorEjecucion(91, QStringLiteral("Variable de tipo Object o de bloque With no establecida"));
-        m_archivo = m_guion->publicar(*m_registro.db, m_registro.sCodReporte, m_registro.sRuc,
-                                      m_registro.usuario, [this] { m_destino.publicarDocumento(); });
+        m_archivo = m_guion->publicar(*m_registro.db, m_registro.sCodReporte, m_registro.sRuc, m_registro.usuario,
+                                      [this](DiarioPublicacion &diario) {
+                                          m_destino.publicarDocumento([&diario](const QString &de, const QString &a) {
+                                              return fNombrarSinReemplazo(diario, de, a);
+                                          });
+                                      });
         m_guion.reset();
     }
 }

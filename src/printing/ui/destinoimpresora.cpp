@@ -50,9 +50,9 @@ void DestinoImpresora::finDocumento()
         throw fErrorImpresora(m_impresora);
 }
 
-void DestinoImpresora::publicarDocumento()
+void DestinoImpresora::publicarDocumento(const NombrarDocumento &nombrar)
 {
-    if (!m_impresora.publish())
+    if (!m_impresora.publish(nombrar))
         throw fErrorImpresora(m_impresora);
 }
 

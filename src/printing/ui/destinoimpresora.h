@@ -18,7 +18,7 @@ public:
     // The pages go to the printer; a PDF, checked whole, waits for
     // publicarDocumento to get its name.
     void finDocumento() override;
-    void publicarDocumento() override;
+    void publicarDocumento(const NombrarDocumento &nombrar = {}) override;
     // Also takes back a PDF already published.
     void abortar() override;
 

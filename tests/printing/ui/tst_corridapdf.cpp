@@ -10,10 +10,13 @@
 #include "printing/core/motorimpresion.h"
 #include "printing/ui/destinoimpresora.h"
 #include "shell/core/modglobal.h"
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -36,19 +39,24 @@ public:
 
 struct Corrida {
     testdb::Entorno env;
-    std::shared_ptr<Database> db = env.abrir();
-    QString rpt = env.sysPath + QStringLiteral("RPT/");
-    QString pdf = env.sysPath + QStringLiteral("TMP/");
+    // The host folder: a new one, or another process's (a helper run).
+    QString carpeta;
+    std::shared_ptr<Database> db;
+    QString rpt = carpeta + QStringLiteral("RPT/");
+    QString pdf = carpeta + QStringLiteral("TMP/");
     cUtilitario util;
     msg::ScriptedAnswerer mensajes;
 
-    Corrida()
+    explicit Corrida(const QString &otra = QString())
+        : carpeta(otra.isEmpty() ? env.sysPath : otra),
+          db(otra.isEmpty() ? env.abrir() : Database::open(otra + QStringLiteral("QX000.MDB")))
     {
         goUtilitario = &util;
         qputenv("QX_PRINTER_PDF", pdf.toLocal8Bit());
-        db->exec(QStringLiteral("INSERT INTO DET (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, Casilla, i_valor)"
-                                " VALUES (?, 6, '1998', '0951', '028', '4421234')"),
-                 {kRuc});
+        if (otra.isEmpty())
+            db->exec(QStringLiteral("INSERT INTO DET (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, Casilla, i_valor)"
+                                    " VALUES (?, 6, '1998', '0951', '028', '4421234')"),
+                     {kRuc});
     }
     ~Corrida()
     {
@@ -97,6 +105,22 @@ QByteArray fLeer(const QString &ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Helper run: prints the declaration in the host folder carpeta and is
+// killed (SIGKILL: nothing of its own runs after) the moment its
+// registration commits, once the script and the PDF have their names.
+int fMorirAlConfirmar(const QString &carpeta)
+{
+    Corrida c(carpeta);
+    bool registrado = false;   // the SPOOL row added: the next COMMIT is the registration's
+    c.db->setFaultHook([&registrado](const QString &sql) {
+        registrado = registrado || sql.startsWith(QLatin1String("INSERT INTO SPOOL"), Qt::CaseInsensitive);
+        if (registrado && sql.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive))
+            std::raise(SIGKILL);
+    });
+    c.imprimir({}, {});
+    return 1;   // not reached when the registration got that far
 }
 
 } // namespace
@@ -215,7 +239,39 @@ private slots:
         QCOMPARE(Corrida::en(c.rpt), QStringList{});
         QCOMPARE(c.spool(), antes);
     }
+
+    // Qx381 killed while its print is registered, after the script and the
+    // PDF got their names and before the COMMIT: the print is not
+    // registered, so the next one takes back what it named. Then only the
+    // next print's own PDF, script and row are there, nothing else of the
+    // killed run.
+    void muerteAlRegistrar()
+    {
+        Corrida c;
+        QProcess hijo;
+        hijo.setProcessChannelMode(QProcess::ForwardedChannels);
+        hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--morir-al-confirmar"), c.carpeta});
+        QVERIFY(hijo.waitForFinished(120000));
+        QCOMPARE(hijo.exitStatus(), QProcess::CrashExit);
+        // It got that far: both files named, the row not committed.
+        QCOMPARE(Corrida::en(c.pdf), QStringList{"PR0003_20100070970.pdf"});
+        QVERIFY(QFile::exists(c.rpt + QStringLiteral("00000001.PRN")));
+        QCOMPARE(c.spool(), QStringList{});
+
+        QVERIFY(c.imprimir({}, {}));
+        QVERIFY(c.mensajes.shown().isEmpty());
+        QCOMPARE(Corrida::en(c.pdf), QStringList{"PR0003_20100070970.pdf"});
+        QCOMPARE(testdb::archivos(c.rpt), QStringList{"00000001.PRN"});
+        QCOMPARE(c.spool(), QStringList{"PR0003 000001 00000001.PRN"});
+    }
 };
 
-QTEST_MAIN(TstCorridaPdf)
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--morir-al-confirmar")
+        return fMorirAlConfirmar(QString::fromLocal8Bit(argv[2]));
+    TstCorridaPdf t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "tst_corridapdf.moc"

@@ -1,0 +1,136 @@
+#pragma once
+// Programs run with qxtrazaarchivos preloaded (trazaarchivos.cpp): their
+// file-system calls in order, and a run stopped or failed at one of them.
+// The tests that use it are built with QX_TRAZA_ARCHIVOS, the library's path.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace trazaarchivos {
+
+struct Llamada {
+    QString nombre;   // write, fsync, rename, link, unlink; "fallo" for one made to
+                      // fail, "parada" where the program was stopped
+    QString a, b;     // paths, cleaned
+};
+
+// The environment of a program run with the library preloaded: its calls
+// written to traza; stopped by SIGKILL at parada, one made to fail at fallo
+// (the forms of trazaarchivos.cpp; "" none).
+inline QProcessEnvironment entorno(const QString &traza, const QString &parada = QString(),
+                                   const QString &fallo = QString())
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    const QString previa = e.value(QStringLiteral("LD_PRELOAD"));
+    e.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QX_TRAZA_ARCHIVOS)
+                                              + (previa.isEmpty() ? QString() : QLatin1Char(':') + previa));
+    e.insert(QStringLiteral("QX_TRAZA_ARCHIVOS"), traza);
+    if (!parada.isEmpty())
+        e.insert(QStringLiteral("QX_TRAZA_ARCHIVOS_PARADA"), parada);
+    if (!fallo.isEmpty())
+        e.insert(QStringLiteral("QX_TRAZA_ARCHIVOS_FALLO"), fallo);
+    return e;
+}
+
+inline QList<Llamada> leer(const QString &traza)
+{
+    QList<Llamada> l;
+    QFile f(traza);
+    if (!f.open(QIODevice::ReadOnly))
+        return l;
+    for (const QByteArray &linea : f.readAll().split('\n')) {
+        const QList<QByteArray> c = linea.split('\t');
+        if (c.size() < 2)
+            continue;
+        Llamada ll;
+        ll.nombre = QString::fromLatin1(c[0]);
+        ll.a = QDir::cleanPath(QFile::decodeName(c[1]));
+        if (c.size() > 2)
+            ll.b = QDir::cleanPath(QFile::decodeName(c[2]));
+        if ((ll.nombre == QLatin1String("fallo") || ll.nombre == QLatin1String("parada")) && c.size() > 2) {
+            // "fallo <call> <a> [<b>]", "parada <call> <a> [<b>]"
+            ll.a = QDir::cleanPath(QFile::decodeName(c[2]));
+            ll.b = c.size() > 3 ? QDir::cleanPath(QFile::decodeName(c[3])) : QString();
+        }
+        l << ll;
+    }
+    return l;
+}
+
+// Whether the program was stopped where the rule said (the log's last line).
+inline bool parada(const QString &traza)
+{
+    const QList<Llamada> t = leer(traza);
+    return !t.isEmpty() && t.last().nombre == QLatin1String("parada");
+}
+
+// The temporary name the file renamed onto destino had ("" when none was).
+inline QString temporalDe(const QList<Llamada> &t, const QString &destino)
+{
+    const QString d = QDir::cleanPath(destino);
+    for (int i = t.size() - 1; i >= 0; --i) {
+        if (t[i].nombre == QLatin1String("rename") && t[i].b == d)
+            return t[i].a;
+    }
+    return QString();
+}
+
+// "" when the file that took the name destino was written, synced and
+// renamed, and the folders of destino and of its temporary synced, all
+// before the commit of the database base (the removal of its "-journal"),
+// with the rename written down and synced in a journal ("*.dia") first.
+// Otherwise what came out of order.
+inline QString ordenPublicacion(const QList<Llamada> &t, const QString &destino, const QString &base)
+{
+    const QString d = QDir::cleanPath(destino);
+    int r = -1;
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i].nombre == QLatin1String("rename") && t[i].b == d)
+            r = i;
+    }
+    if (r < 0)
+        return QStringLiteral("nothing renamed onto ") + d;
+    const QString temporal = t[r].a;
+    int commit = -1;
+    for (int i = r + 1; i < t.size() && commit < 0; ++i) {
+        if (t[i].nombre == QLatin1String("unlink") && t[i].a == QDir::cleanPath(base) + QStringLiteral("-journal"))
+            commit = i;
+    }
+    if (commit < 0)
+        return QStringLiteral("no commit after the rename onto ") + d;
+    auto ultima = [&](const QString &nombre, const QString &ruta, int antesDe, int desde) {
+        for (int i = antesDe - 1; i > desde; --i) {
+            if (t[i].nombre == nombre && t[i].a == ruta)
+                return i;
+        }
+        return -1;
+    };
+    const int escrito = ultima(QStringLiteral("write"), temporal, r, -1);
+    if (escrito < 0)
+        return temporal + QStringLiteral(" never written before its rename");
+    if (ultima(QStringLiteral("fsync"), temporal, r, escrito) < 0)
+        return temporal + QStringLiteral(" not synced between its last write and its rename");
+    for (const QString &carpeta : {QFileInfo(d).path(), QFileInfo(temporal).path()}) {
+        bool sincronizada = false;
+        for (int i = r + 1; i < commit && !sincronizada; ++i)
+            sincronizada = t[i].nombre == QLatin1String("fsync") && t[i].a == carpeta;
+        if (!sincronizada)
+            return QStringLiteral("the folder ") + carpeta + QStringLiteral(" not synced between the rename onto ") + d
+                   + QStringLiteral(" and the commit");
+    }
+    int anotado = -1;
+    for (int i = r - 1; i >= 0 && anotado < 0; --i) {
+        if (t[i].nombre == QLatin1String("write") && t[i].a.endsWith(QLatin1String(".dia")))
+            anotado = i;
+    }
+    if (anotado < 0)
+        return QStringLiteral("the rename onto ") + d + QStringLiteral(" written down in no journal");
+    if (ultima(QStringLiteral("fsync"), t[anotado].a, r, anotado) < 0)
+        return QStringLiteral("the journal not synced before the rename onto ") + d;
+    return QString();
+}
+
+} // namespace trazaarchivos
