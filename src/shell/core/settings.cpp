@@ -1,4 +1,5 @@
 #include "shell/core/settings.h"
+#include "common/archivospool.h"
 #include "common/opciones.h"
 #include "shell/core/modglobal.h"
 #include "platform/carpetaactual.h"
@@ -92,6 +93,14 @@ bool fAbrirBase()
             : e.description + QChar(10) + vb::Str(e.number);
         msg::MsgBox(texto, 0, QStringLiteral("Error de Conección"));
         return false;
+    }
+    // A print killed while it was registered left its files under their
+    // names: finished or taken back now rather than at the next print. A
+    // failure here is passed over; the next print tries again and says why.
+    try {
+        fRecuperarPublicaciones(*gdbBase, gsRutaRpt);
+    } catch (const DbError &) {
+    } catch (const ErrorArchivo &) {
     }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "printing/core/motorimpresion.h"
 #include "printing/ui/destinoimpresora.h"
 #include "shell/core/modglobal.h"
+#include "shell/core/settings.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -242,11 +243,18 @@ private slots:
 
     // Qx381 killed while its print is registered, after the script and the
     // PDF got their names and before the COMMIT: the print is not
-    // registered, so the next one takes back what it named. Then only the
-    // next print's own PDF, script and row are there, nothing else of the
-    // killed run.
+    // registered, so the next print, or already the next start of Qx381,
+    // takes back what it named. Then only the next print's own PDF, script
+    // and row are there, nothing else of the killed run.
+    void muerteAlRegistrar_data()
+    {
+        QTest::addColumn<bool>("arranque");
+        QTest::newRow("la impresión siguiente") << false;
+        QTest::newRow("el arranque siguiente") << true;
+    }
     void muerteAlRegistrar()
     {
+        QFETCH(bool, arranque);
         Corrida c;
         QProcess hijo;
         hijo.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -258,6 +266,16 @@ private slots:
         QVERIFY(QFile::exists(c.rpt + QStringLiteral("00000001.PRN")));
         QCOMPARE(c.spool(), QStringList{});
 
+        if (arranque) {
+            // The start's reading of the settings and its opening of the base.
+            QVERIFY(pLeerIni());
+            QVERIFY(fAbrirBase());
+            gdbBase.reset();
+            QVERIFY(c.mensajes.shown().isEmpty());
+            QCOMPARE(Corrida::en(c.pdf), QStringList{});
+            QCOMPARE(testdb::archivos(c.rpt), QStringList{});
+            QCOMPARE(c.spool(), QStringList{});
+        }
         QVERIFY(c.imprimir({}, {}));
         QVERIFY(c.mensajes.shown().isEmpty());
         QCOMPARE(Corrida::en(c.pdf), QStringList{"PR0003_20100070970.pdf"});
