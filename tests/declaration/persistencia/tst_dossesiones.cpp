@@ -223,8 +223,9 @@ private slots:
     }
 
     // One window saving again and again, the other user's window never
-    // saving, and an edit of the annex rows alone (the calculators' part,
-    // which a save keeps): every save stores.
+    // saving: every save stores. An edit of the annex rows alone (another
+    // user's calculator) is a change as any other: the next validation
+    // stores nothing, and the rows and the boxes stay as they agreed.
     void sinCambioAjeno()
     {
         guardada();
@@ -241,8 +242,10 @@ private slots:
         otra->exec(QStringLiteral("UPDATE ACTA SET saluti='900' WHERE DOC_ID_D=? AND per_pag='199801'"), {kRuc});
         a.m.setTexto(301, QStringLiteral("4,000"));
         msg::ScriptedAnswerer m;
-        QVERIFY(CmdValidar_Click(a, *db));
-        QCOMPARE(det(*db, "301"), QStringLiteral("4000"));
+        QVERIFY(!CmdValidar_Click(a, *db));
+        QCOMPARE(m.shown().size(), 1);
+        QCOMPARE(m.shown().first().text, kModificada);
+        QCOMPARE(det(*db, "301"), QStringLiteral("3000"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT saluti FROM ACTA WHERE DOC_ID_D=? AND per_pag='199801'"), {kRuc})
                      .toString(),
                  QStringLiteral("900"));
