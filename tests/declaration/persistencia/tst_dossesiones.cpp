@@ -181,6 +181,22 @@ private slots:
         QCOMPARE(comunpersist::filasDeclaracion(*db, kRuc), deA);
     }
 
+    // Annex rows without any header, as an older version could leave them
+    // when a calculator stored after another user's delete: no declaration.
+    // A new one saves over them, as a user alone always could.
+    void anexosSinCabecera()
+    {
+        otra->exec(QStringLiteral("INSERT INTO ACTA (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, per_pag, tipo_asist, pago_r)"
+                                  " VALUES (?, 6, '1998', '0951', '199805', '3', '9000')"),
+                   {kRuc});
+        VentanaPrueba a;
+        a.nueva(kRuc);
+        msg::ScriptedAnswerer m;
+        QVERIFY(CmdGrabar_Click(a, *db));
+        QCOMPARE(m.shown().size(), 1);
+        QCOMPARE(m.shown().first().text, QStringLiteral("Grabada"));
+    }
+
     // A saves while B's window is being opened, between B's reads of the
     // boxes and of the header. B's window shows one state: either A's save
     // waited for B's reads and failed on the lock, and B's save stores, or
