@@ -5,8 +5,9 @@
 
 namespace {
 
-// Every column of the declaration's rows but their key (every row read has
-// the same one). cNumero first: it tells the bare header.
+// Every column of the declaration's rows; the detail and annex rows leave
+// out the key, which every row read shares. cNumero first: it tells the
+// bare header.
 const QString kCabecera = QStringLiteral("SELECT cNumero, DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, fec_pro,"
                                          " bcolibrad, nrocheque, cheque, efectivo, rectifica, estado");
 // A send's header also holds what the host and the order number wrote.
@@ -65,7 +66,8 @@ DeclaracionGuardada fDeclaracionGuardada(const Database &db, const QString &ruc,
 {
     const QVariantList llave = t.llave(ruc);
     const QString condicion = t.condicion();
-    // The sent tables have no key of their own: their rows keep the order they were added in.
+    // HDET and HACTA have no unique key: rows of one box or month keep the
+    // order they were added in.
     const QString desempate = t.porCorrel ? QStringLiteral(", rowid") : QString();
     const QList<QVariantList> cab = db.selectValues(
         kCabecera + (t.porCorrel ? kCabeceraEnviada : QString()) + QStringLiteral(" FROM ") + t.cabecera + condicion,
