@@ -115,11 +115,11 @@ bool cmdCancelar_Click(VentanaDeclaracion &v, Database &db)
     QString ajeno;
     try {
         // The bare header goes with its annex rows, or neither does; and only
-        // the one this window's calculator stored, as it left them. A window
-        // that stored none for this taxpayer (one told the declaration
-        // exists, one whose calculator was never accepted) removes nothing
-        // and never waits for another program's lock.
-        if (!ruc.isEmpty() && leida.ruc == ruc && leida.cabeceraSola) {
+        // the one this new declaration's calculator stored, as it left them.
+        // A window that stored none for this taxpayer (one told the
+        // declaration exists, one whose calculator was never accepted)
+        // removes nothing and never waits for another program's lock.
+        if (v.iAccion() == 0 && !ruc.isEmpty() && leida.ruc == ruc && leida.cabeceraSola) {
             Transaction t(db, true);
             const QByteArray ahora = fHuellaDeclaracion(db, ruc);
             if (ahora == leida.huella) {
