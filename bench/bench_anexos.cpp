@@ -2,9 +2,14 @@
 // the annex rows of 2,000 other declarations: its opening (stored boxes 332
 // and 333, the factors, which apply, and its rows) and its save (header,
 // removal of the other types, the 15 rows with their control codes, one
-// transaction), each against a bare SQLite transaction writing the same 15
-// rows on the same file. Both should stay within 2 times the bare one.
+// transaction; as its declaration window runs it, with the declaration read
+// before and after to see that no other user's write came in between), each
+// against a bare SQLite transaction writing the same 15 rows on the same
+// file (BM_TransaccionSqlite/1 also reading the declaration before and
+// after, as the save does; /0 writes only). Both should stay within 2 times
+// the bare one.
 #include "../tests/support/testdb.h"
+#include "lecturadeclaracion.h"
 #include "annexes/core/asistenteanexo.h"
 #include "shell/core/modglobal.h"
 #include <QCoreApplication>
@@ -90,6 +95,8 @@ void BM_GrabarCalculadora(benchmark::State &state)
     Banco &b = banco();
     AsistenteAnexo a(DefinicionAsistente::anexo131(), std::make_shared<FuenteAnexosBd>(false), true);
     a.pCargar(entrada());
+    // The declaration as its window knows it: each save keeps what it wrote.
+    DeclaracionLeida leida = fDeclaracionLeida(*b.db, kRuc);
     int vuelta = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -100,7 +107,8 @@ void BM_GrabarCalculadora(benchmark::State &state)
                 a.setCelda(m, c, QString::number(m * 1000 + c * 10 + vuelta));
         state.ResumeTiming();
         try {
-            a.pGrabar(*b.db);
+            if (!a.fGrabar(*b.db, leida).isEmpty())
+                state.SkipWithError("another user's change seen");
         } catch (const DbError &e) {
             state.SkipWithError(e.what());
         }
@@ -108,9 +116,12 @@ void BM_GrabarCalculadora(benchmark::State &state)
 }
 BENCHMARK(BM_GrabarCalculadora)->Unit(benchmark::kMillisecond);
 
-// The same 15 rows written by hand: one statement prepared once, one transaction.
+// The same 15 rows written by hand: one statement prepared once, one
+// transaction. With argument 1 it also reads the declaration before and
+// after, as the save does; the save is measured against that one.
 void BM_TransaccionSqlite(benchmark::State &state)
 {
+    const bool conLectura = state.range(0) == 1;
     Banco &b = banco();
     QSqlDatabase h = b.db->handle();
     int vuelta = 0;
@@ -118,6 +129,8 @@ void BM_TransaccionSqlite(benchmark::State &state)
         ++vuelta;
         QSqlQuery q(h);
         q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (conLectura)
+            leerDeclaracion(q, kRuc, state);
         q.prepare(QStringLiteral("INSERT OR REPLACE INTO ACTA (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, per_pag, saluti,"
                                  " compen, otrcre, pago_r, tipo_asist, FACTOR, cNumero)"
                                  " VALUES (?, 6, '1998', '0951', ?, ?, ?, ?, ?, '3', 1.01, '000000')"));
@@ -129,10 +142,12 @@ void BM_TransaccionSqlite(benchmark::State &state)
             if (!q.exec())
                 state.SkipWithError(q.lastError().text().toStdString().c_str());
         }
+        if (conLectura)
+            leerDeclaracion(q, kRuc, state);
         q.exec(QStringLiteral("COMMIT"));
     }
 }
-BENCHMARK(BM_TransaccionSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransaccionSqlite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 // also gives every box a new value first, so no row is written as it stood.
 #include "../tests/declaration/persistencia/ventanaprueba.h"
 #include "../tests/support/testdb.h"
+#include "lecturadeclaracion.h"
 #include "declaration/core/persistencia/grabacion.h"
 #include "platform/msgbox.h"
 #include "platform/vbruntime.h"
@@ -100,31 +101,6 @@ BENCHMARK(BM_GrabarDeclaracion)->Unit(benchmark::kMillisecond);
 
 
 
-// Reads every value of the declaration's CAB row and DET rows, as a save
-// reads them before and after its writes to see that no other user's save
-// came in between.
-void leerDeclaracion(QSqlQuery &q, benchmark::State &state)
-{
-    for (const QString &sql : {QStringLiteral("SELECT DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, fec_pro, bcolibrad, nrocheque,"
-                                              " cheque, efectivo, rectifica, estado, cNumero FROM CAB"
-                                              " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO='1998' AND FORMULARIO='0951'"),
-                               QStringLiteral("SELECT Casilla, i_valor, idcasilla, cNumero FROM DET"
-                                              " WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO='1998' AND FORMULARIO='0951'"
-                                              " ORDER BY Casilla")}) {
-        q.prepare(sql);
-        q.addBindValue(kRuc);
-        if (!q.exec())
-            state.SkipWithError(q.lastError().text().toStdString().c_str());
-        int columnas = -1;
-        while (q.next()) {
-            if (columnas < 0)
-                columnas = q.record().count();
-            for (int i = 0; i < columnas; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-        }
-    }
-}
-
 // The same rows written by hand: prepared statements, one transaction.
 // With argument 1 it also reads the declaration before and after, as the
 // save does; the save is measured against that one.
@@ -148,7 +124,7 @@ void BM_TransaccionSqlite(benchmark::State &state)
         q.setForwardOnly(true);
         q.exec(QStringLiteral("BEGIN"));
         if (conLectura)
-            leerDeclaracion(q, state);
+            leerDeclaracion(q, kRuc, state);
         q.prepare(QStringLiteral("DELETE FROM ACTA WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO='1998' AND FORMULARIO='0951'"));
         q.addBindValue(kRuc);
         q.exec();
@@ -176,7 +152,7 @@ void BM_TransaccionSqlite(benchmark::State &state)
                 state.SkipWithError(q.lastError().text().toStdString().c_str());
         }
         if (conLectura)
-            leerDeclaracion(q, state);
+            leerDeclaracion(q, kRuc, state);
         q.exec(QStringLiteral("COMMIT"));
     }
     contarCpu(state, cpu);

@@ -349,6 +349,58 @@ private slots:
         QCOMPARE(norden(QStringLiteral("2")), QStringLiteral("0.0"));
     }
 
+    // Two users register the order number of one send, each with a
+    // connection of their own: the one who saw the send before the other's
+    // number went in (a viewer open at the same time, or a viewer opened
+    // from a list shown before it) stores nothing and is told; the number
+    // registered first stays, and the typed one stays in the window.
+    void registroDeOtroUsuario_data()
+    {
+        QTest::addColumn<bool>("listaAnterior");
+        QTest::newRow("abiertos a la vez") << false;
+        QTest::newRow("abierto desde una lista anterior") << true;
+    }
+    void registroDeOtroUsuario()
+    {
+        QFETCH(bool, listaAnterior);
+        auto otra = Database::open(m_env->rutaBase);
+        // Both choosers listed the send with the number 4567.
+        const DeclaracionEnviada fila = envio(QStringLiteral("2"), QStringLiteral("4567"));
+        Visor a, b;
+        a.v.fila = fila;
+        a.v.Form_Load(*gdbBase);
+        if (!listaAnterior) {
+            b.v.fila = fila;
+            b.v.Form_Load(*otra);
+        }
+        a.m.setCampo(CamposEnviada::TxtNumOrdenE, QStringLiteral("111111"));
+        msg::ScriptedAnswerer r;
+        QVERIFY(a.v.CmdGrabar_Click(*gdbBase));
+        if (listaAnterior) {
+            b.v.fila = fila;
+            b.v.Form_Load(*otra);
+        }
+        QCOMPARE(b.m.campo(CamposEnviada::TxtNumOrdenE), QStringLiteral("4567"));
+        b.m.setCampo(CamposEnviada::TxtNumOrdenE, QStringLiteral("222222"));
+        r.clear();
+        QVERIFY(!b.v.CmdGrabar_Click(*otra));
+        QCOMPARE(r.shown().size(), 1);
+        QCOMPARE(r.shown().first().text,
+                 QStringLiteral("Otro usuario registró un número de orden en esta declaración enviada después de que"
+                                " usted la abrió. Para no reemplazarlo, no se ha registrado nada: salga y vuelva a"
+                                " abrirla para ver el número registrado."));
+        QCOMPARE(r.shown().first().style, 48);
+        QCOMPARE(r.shown().first().title, visor::Titulo);
+        QCOMPARE(norden(QStringLiteral("2")), QStringLiteral("111111.0"));
+        QCOMPARE(b.m.campo(CamposEnviada::TxtNumOrdenE), QStringLiteral("222222"));
+        QVERIFY(b.v.bModificado);
+
+        // A registers again over the number A registered: stored.
+        a.m.setCampo(CamposEnviada::TxtNumOrdenE, QStringLiteral("333333"));
+        QVERIFY(a.v.CmdGrabar_Click(*gdbBase));
+        QCOMPARE(norden(QStringLiteral("2")), QStringLiteral("333333.0"));
+    }
+
     // The send was deleted meanwhile: said so, nothing stored, the number kept.
     void registroSinCabecera()
     {

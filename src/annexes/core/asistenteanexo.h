@@ -9,6 +9,7 @@
 // window's Change events do: a typed cell runs the month's chain, the
 // updated amount the grand total.
 #include "annexes/core/definicionesasistente.h"
+#include "declaration/core/persistencia/declaracionleida.h"
 #include "platform/database.h"
 #include <QHash>
 #include <QObject>
@@ -82,6 +83,13 @@ public:
     // annex types and the month rows, in one transaction. A failure raises
     // DbError and leaves every row as it was.
     void pGrabar(Database &db);
+    // The same for the declaration window that opened the calculator, whose
+    // stored declaration as it last read or wrote it is `leida`: written
+    // only while it is still that one. Returns why nothing was written
+    // (another user changed, saved or deleted the declaration), or an empty
+    // text; `leida` then holds what was written, so that the window's own
+    // save and "&Salir" know the rows as its calculator left them.
+    QString fGrabar(Database &db, DeclaracionLeida &leida);
     // The assigned columns of month m's row as the save writes them (key,
     // typed amounts, type, factor), before the control code.
     Registro fFilaActa(int mes) const;
@@ -102,6 +110,8 @@ private:
     void pCadena(int mes);
     void pTotal();
     QVector<double> fFactores(bool aplica, const QHash<QString, double> &fac) const;
+    // The writes of "&Aceptar", inside the caller's transaction.
+    void pEscribir(Database &db);
 
     const DefinicionAsistente &m_def;
     std::shared_ptr<FuenteAnexos> m_fuente;

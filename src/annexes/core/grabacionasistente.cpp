@@ -29,8 +29,29 @@ Registro AsistenteAnexo::fFilaActa(int mes) const
 
 void AsistenteAnexo::pGrabar(Database &db)
 {
-    const QVariantList llave = fLlave(m_ruc);
     Transaction t(db, true);
+    pEscribir(db);
+    t.commit();
+}
+
+QString AsistenteAnexo::fGrabar(Database &db, DeclaracionLeida &leida)
+{
+    Transaction t(db, true);
+    // Looked at under the write lock: no other user's write comes in between.
+    const QString ajeno = fCambioAjeno(db, m_ruc, leida);
+    if (!ajeno.isEmpty())
+        return ajeno;
+    pEscribir(db);
+    const DeclaracionLeida escrita = fDeclaracionLeida(db, m_ruc);
+    t.commit();
+    // The window's next save finds what its own calculator stored.
+    leida = escrita;
+    return QString();
+}
+
+void AsistenteAnexo::pEscribir(Database &db)
+{
+    const QVariantList llave = fLlave(m_ruc);
     // A new declaration gets the bare header that marks it as not saved yet
     // by the declaration window, whose cancel removes it with the annex rows.
     // A header already there (the window's own save) keeps its state and code.
@@ -73,5 +94,4 @@ void AsistenteAnexo::pGrabar(Database &db)
                  QStringLiteral(" ON CONFLICT (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, per_pag, tipo_asist)"
                                 " DO UPDATE SET ")
                      + cambios.join(QStringLiteral(", ")));
-    t.commit();
 }

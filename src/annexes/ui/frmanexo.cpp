@@ -305,8 +305,13 @@ void FrmAnexo::CmdGrabar_Click()
     if (enviada())
         return;
     pPunteroReloj();
+    QString ajeno;
     try {
-        m_asistente->pGrabar(base());
+        // Stored only while the declaration is still the one its window knows.
+        if (gfrmDeclaracion)
+            ajeno = m_asistente->fGrabar(base(), gfrmDeclaracion->leida);
+        else
+            m_asistente->pGrabar(base());
     } catch (const DbError &e) {
         // Nothing was stored: the window stays with what was typed.
         pPunteroNormal();
@@ -314,6 +319,12 @@ void FrmAnexo::CmdGrabar_Click()
         return;
     }
     pPunteroNormal();
+    if (!ajeno.isEmpty()) {
+        // Nothing was stored: the window stays, and closing it leaves the
+        // box as it opened.
+        msg::MsgBox(ajeno, 48, windowTitle());
+        return;
+    }
     const QString mensaje = m_asistente->definicion().mensajeGrabado;
     if (!mensaje.isEmpty())
         msg::MsgBox(mensaje, 64);

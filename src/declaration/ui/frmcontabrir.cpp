@@ -156,11 +156,18 @@ void FrmContAbrir::CmdOpciones_Click(int index)
             pPunteroNormal();
             pCargadatos();
         } else if (iOpcion == 3) {
+            // The declaration the user confirms deleting is the one stored
+            // when asked: another user's change meanwhile is not deleted.
+            const DeclaracionLeida preguntada = fDeclaracionLeida(*gdbBase, ruc);
             const int r = msg::MsgBox(QStringLiteral("¿Confirma que va a eliminar la declaración de") + QStringLiteral("\r\n\r\n")
                                           + vb::Trim(nombre) + QStringLiteral("?"),
                                       292, windowTitle());
             if (r == msg::Yes) {
-                pEliminarDeclaracion(*gdbBase, ruc);
+                const QString ajeno = fEliminarDeclaracion(*gdbBase, ruc, preguntada);
+                if (!ajeno.isEmpty()) {
+                    pPunteroNormal();
+                    msg::MsgBox(ajeno, 48, windowTitle());
+                }
                 pCargadatos();
             }
             pPunteroNormal();

@@ -2,6 +2,7 @@
 #include "platform/vbruntime.h"
 #include "shell/core/modglobal.h"
 #include <QSqlRecord>
+#include <optional>
 
 namespace {
 
@@ -52,13 +53,50 @@ double fNumeroOrden(const QString &texto)
     return vb::Val(vb::Trim(texto));
 }
 
+namespace {
+
+int fEscribirNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden)
+{
+    return db.exec(QStringLiteral("UPDATE HCAB SET NORDEN=?") + kLlave, QVariantList{norden} + llave(docIdD, correl));
+}
+
+// The order number of the send as the chooser lists it; nullopt without its row.
+std::optional<QString> fNumeroOrdenGuardado(const Database &db, const QString &docIdD, const QString &correl)
+{
+    const QList<QVariantList> filas = db.selectValues(QStringLiteral("SELECT NORDEN FROM HCAB") + kLlave,
+                                                      llave(docIdD, correl));
+    if (filas.isEmpty())
+        return std::nullopt;
+    return vb::CStr(filas.first().first());
+}
+
+} // namespace
+
 bool fRegistrarNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden)
 {
     Transaction t(db, true);
-    const int filas = db.exec(QStringLiteral("UPDATE HCAB SET NORDEN=?") + kLlave,
-                              QVariantList{norden} + llave(docIdD, correl));
-    if (filas == 0)
+    if (fEscribirNumeroOrden(db, docIdD, correl, norden) == 0)
         return false;
     t.commit();
     return true;
+}
+
+RegistroOrden fRegistrarNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden,
+                                    EnvioLeido &leido)
+{
+    Transaction t(db, true);
+    // Looked at under the write lock: no other registration comes in between.
+    const std::optional<QString> guardado = fNumeroOrdenGuardado(db, docIdD, correl);
+    if (!guardado)
+        return RegistroOrden::SinEnvio;
+    const TablasDeclaracion envio = TablasDeclaracion::enviada(correl);
+    if (vb::Trim(*guardado) != vb::Trim(leido.norden) || leido.filas.ruc != docIdD
+        || fHuellaDeclaracion(db, docIdD, envio) != leido.filas.huella)
+        return RegistroOrden::CambioAjeno;
+    if (fEscribirNumeroOrden(db, docIdD, correl, norden) == 0)
+        return RegistroOrden::SinEnvio;
+    EnvioLeido escrito{fDeclaracionLeida(db, docIdD, envio), fNumeroOrdenGuardado(db, docIdD, correl).value_or(QString())};
+    t.commit();
+    leido = escrito;
+    return RegistroOrden::Registrado;
 }

@@ -3,6 +3,7 @@
 // deletes one send and registers the order number KAVEN assigned to it.
 // Every value goes in bound; the key of a send is the declaration key (RUC,
 // document type 6, gsPeriodo, gsFormulario) and its CORREL.
+#include "declaration/core/persistencia/declaracionleida.h"
 #include "platform/database.h"
 #include <QDate>
 #include <QList>
@@ -39,3 +40,23 @@ double fNumeroOrden(const QString &texto);
 // the send's HCAB row is not there any more (another program removed it):
 // nothing is stored. Raises DbError (nothing stored then).
 bool fRegistrarNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden);
+
+// The send as the viewer showed it: its rows as it loaded them (the shared
+// load with the sent tables keeps them), and the order number it showed
+// (the chooser's, as the chooser reads it; then the one it registered).
+struct EnvioLeido {
+    DeclaracionLeida filas;
+    QString norden;
+};
+
+enum class RegistroOrden {
+    Registrado,
+    SinEnvio,      // the send's HCAB row is gone
+    CambioAjeno,   // another user registered a number, or changed the send, since it was shown
+};
+
+// The viewer's registration: the same, under the write lock, only while the
+// send is still the one `leido` says the viewer showed; `leido` then holds
+// what was stored. Raises DbError (nothing stored then).
+RegistroOrden fRegistrarNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden,
+                                    EnvioLeido &leido);

@@ -38,12 +38,11 @@ public:
     bool DeclaracionCompleta() override { return false; }
     bool ValidaDeclaracion() override { return false; }
     bool ValidaPeriodo(const QString &) override { return false; }
-    // The viewer saves no declaration: nothing to keep.
-    DeclaracionLeida &leida() override { return m_leida; }
+    // The send as loaded, for the registration of its order number.
+    DeclaracionLeida &leida() override { return m_v.leido.filas; }
 
 private:
     VisorEnviada &m_v;
-    DeclaracionLeida m_leida;
 };
 
 // The stored answers in the order the load selects them.
@@ -127,6 +126,7 @@ void VisorEnviada::Form_Load(Database &db)
     }
 
     modelo.setCampo(CamposEnviada::TxtNumOrdenE, vb::Trim(fila.norden));
+    leido.norden = fila.norden;
     modelo.setCampo(CamposEnviada::TxtControl, vb::Trim(fila.control));
 
     calculos().Calcular113();
@@ -187,16 +187,16 @@ void VisorEnviada::pAyudaFondo()
 
 bool VisorEnviada::CmdGrabar_Click(Database &db)
 {
-    bool guardado = false;
+    RegistroOrden r = RegistroOrden::SinEnvio;
     try {
-        guardado = fRegistrarNumeroOrden(db, modelo.campo(Campos::TxtNumRuc), gsCorrel,
-                                         fNumeroOrden(modelo.campo(CamposEnviada::TxtNumOrdenE)));
+        r = fRegistrarNumeroOrden(db, modelo.campo(Campos::TxtNumRuc), gsCorrel,
+                                  fNumeroOrden(modelo.campo(CamposEnviada::TxtNumOrdenE)), leido);
     } catch (const DbError &e) {
         pMostrarError(e);
         return false;
     }
-    if (!guardado) {
-        msg::MsgBox(visor::MsgNoRegistrado, 48, ventana.titulo);
+    if (r != RegistroOrden::Registrado) {
+        msg::MsgBox(r == RegistroOrden::SinEnvio ? visor::MsgNoRegistrado : visor::MsgCambioAjeno, 48, ventana.titulo);
         return false;
     }
     msg::MsgBox(visor::MsgRegistrado, 48, QStringLiteral("Mensaje"));

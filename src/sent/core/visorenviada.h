@@ -28,6 +28,9 @@ inline const QString Titulo = QStringLiteral("951 Declaración Pago Anual Impues
 inline const QString MsgRegistrado = QStringLiteral("El número de orden fue registrado satisfactoriamente.");
 inline const QString MsgNoRegistrado = QStringLiteral(
     "El número de orden no fue registrado: la declaración enviada ya no se encuentra en la base de datos.");
+inline const QString MsgCambioAjeno = QStringLiteral(
+    "Otro usuario registró un número de orden en esta declaración enviada después de que usted la abrió. Para no"
+    " reemplazarlo, no se ha registrado nada: salga y vuelva a abrirla para ver el número registrado.");
 inline const QString MsgGuardarCambios = QStringLiteral("¿Desea guardar los cambios?");
 }
 
@@ -51,6 +54,8 @@ public:
     DeclaracionEnviada fila;
 
     QList<int> aCasillas;
+    // The send as loaded and shown: what the registration must still find.
+    EnvioLeido leido;
     int iTabActual = 0;
     bool bModificado = false;   // the order number was typed since load or registration
 
@@ -79,8 +84,9 @@ public:
     void pAyudaFondo();
 
     // "&Registrar Nro. Orden": NORDEN of this send. True when stored; false
-    // (with a message) when the send's header is gone or the write failed,
-    // and the typed number stays.
+    // (with a message) when the send's header is gone, another user
+    // registered a number since it was shown, or the write failed, and the
+    // typed number stays.
     bool CmdGrabar_Click(Database &db);
 
     // "&Salir": asks to save a typed number first.

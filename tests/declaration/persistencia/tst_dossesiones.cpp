@@ -181,6 +181,22 @@ private slots:
         QCOMPARE(comunpersist::filasDeclaracion(*db, kRuc), deA);
     }
 
+    // Annex rows without any header, as an older version could leave them
+    // when a calculator stored after another user's delete: no declaration.
+    // A new one saves over them, as a user alone always could.
+    void anexosSinCabecera()
+    {
+        otra->exec(QStringLiteral("INSERT INTO ACTA (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, per_pag, tipo_asist, pago_r)"
+                                  " VALUES (?, 6, '1998', '0951', '199805', '3', '9000')"),
+                   {kRuc});
+        VentanaPrueba a;
+        a.nueva(kRuc);
+        msg::ScriptedAnswerer m;
+        QVERIFY(CmdGrabar_Click(a, *db));
+        QCOMPARE(m.shown().size(), 1);
+        QCOMPARE(m.shown().first().text, QStringLiteral("Grabada"));
+    }
+
     // A saves while B's window is being opened, between B's reads of the
     // boxes and of the header. B's window shows one state: either A's save
     // waited for B's reads and failed on the lock, and B's save stores, or
@@ -223,8 +239,9 @@ private slots:
     }
 
     // One window saving again and again, the other user's window never
-    // saving, and an edit of the annex rows alone (the calculators' part,
-    // which a save keeps): every save stores.
+    // saving: every save stores. An edit of the annex rows alone (another
+    // user's calculator) is a change as any other: the next validation
+    // stores nothing, and the rows and the boxes stay as they agreed.
     void sinCambioAjeno()
     {
         guardada();
@@ -241,8 +258,10 @@ private slots:
         otra->exec(QStringLiteral("UPDATE ACTA SET saluti='900' WHERE DOC_ID_D=? AND per_pag='199801'"), {kRuc});
         a.m.setTexto(301, QStringLiteral("4,000"));
         msg::ScriptedAnswerer m;
-        QVERIFY(CmdValidar_Click(a, *db));
-        QCOMPARE(det(*db, "301"), QStringLiteral("4000"));
+        QVERIFY(!CmdValidar_Click(a, *db));
+        QCOMPARE(m.shown().size(), 1);
+        QCOMPARE(m.shown().first().text, kModificada);
+        QCOMPARE(det(*db, "301"), QStringLiteral("3000"));
         QCOMPARE(db->scalar(QStringLiteral("SELECT saluti FROM ACTA WHERE DOC_ID_D=? AND per_pag='199801'"), {kRuc})
                      .toString(),
                  QStringLiteral("900"));

@@ -271,8 +271,9 @@ private slots:
         }
     }
 
-    // Unchanged, or answered No: a bare header (cNumero "0") goes with its
-    // annex rows; a header a save wrote stays.
+    // Unchanged, or answered No: a bare header (cNumero "0") that the
+    // window's calculator stored goes with its annex rows; a header a save
+    // wrote stays.
     void cancelarCabeceraSola_data()
     {
         QTest::addColumn<bool>("modificada");
@@ -298,6 +299,8 @@ private slots:
         db->exec(QStringLiteral("INSERT INTO ACTA (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, per_pag, tipo_asist) VALUES ('20000000001', 6, '1998', '0951', '199801', '3')"));
         VentanaPrueba v;
         v.nueva(kRuc);
+        // The rows are the ones this window's calculator stored.
+        v.leida() = fDeclaracionLeida(*db, kRuc);
         if (accion == 1) {
             v.modificar(kRuc);
             v.m.setCampo(Campos::CmbRuc, QString());
@@ -324,6 +327,7 @@ private slots:
         });
         VentanaPrueba v;
         v.nueva(kRuc);
+        v.leida() = fDeclaracionLeida(*db, kRuc);
         msg::ScriptedAnswerer a;
         QVERIFY(!cmdCancelar_Click(v, *db));
         db->setFaultHook({});

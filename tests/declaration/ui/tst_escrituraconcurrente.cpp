@@ -119,6 +119,8 @@ private slots:
         if (accion == QLatin1String("cancelar")) {
             cabeceraSola();
             v.nueva(kRuc);
+            // Stored by this window's calculator: its cancel removes them.
+            v.leida() = fDeclaracionLeida(*db, kRuc);
         } else {
             guardada();
             if (accion == QLatin1String("cancelar guardada")) {

@@ -169,6 +169,8 @@ class TstIdaVuelta : public QObject {
             db.exec(QStringLiteral("INSERT INTO CAB (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, cNumero)"
                                    " VALUES (?, 6, '1998', '0951', '0')"),
                     {e.sRuc});
+        // As a calculator does: its window's save finds the rows it stored.
+        gfrmDeclaracion->leida = fDeclaracionLeida(db, e.sRuc);
         t.commit();
         return m_totales.value(nombre);
     }

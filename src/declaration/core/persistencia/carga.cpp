@@ -53,10 +53,7 @@ const FormatosCarga &FormatosCarga::enviada()
 OrigenCarga OrigenCarga::enviada(const QString &correl)
 {
     OrigenCarga o;
-    o.detalle = QStringLiteral("HDET");
-    o.cabecera = QStringLiteral("HCAB");
-    o.porCorrel = true;
-    o.correl = correl;
+    static_cast<TablasDeclaracion &>(o) = TablasDeclaracion::enviada(correl);
     o.formatos = &FormatosCarga::enviada();
     return o;
 }
@@ -133,13 +130,8 @@ bool pCargarCasillas(VentanaDeclaracion &v, Database &db, const OrigenCarga &o)
         return false;
 
     // A send is one CORREL among the sends of the declaration.
-    const auto llave = [&o](const QString &ruc) {
-        QVariantList p = fLlave(ruc);
-        if (o.porCorrel)
-            p << o.correl;
-        return p;
-    };
-    const QString condicion = fLlaveSql() + (o.porCorrel ? QStringLiteral(" AND CORREL=?") : QString());
+    const auto llave = [&o](const QString &ruc) { return o.llave(ruc); };
+    const QString condicion = o.condicion();
 
     // All read in one read transaction before the boxes take their values:
     // what is shown, and what a later save of the window must still find
@@ -150,8 +142,7 @@ bool pCargarCasillas(VentanaDeclaracion &v, Database &db, const OrigenCarga &o)
     const QString rucCabecera = vb::Trim(v.control(Campos::TxtNumRuc));
     const QList<QSqlRecord> cab =
         db.select(QStringLiteral("SELECT * FROM ") + o.cabecera + condicion, llave(rucCabecera));
-    if (!o.porCorrel)
-        v.leida() = {v.sRuc(), fHuellaDeclaracion(db, v.sRuc())};
+    v.leida() = fDeclaracionLeida(db, v.sRuc(), o);
     lectura.commit();
 
     for (const QSqlRecord &r : filas)
@@ -179,12 +170,38 @@ QList<DeclaracionRegistrada> fDeclaracionesRegistradas(const Database &db)
     return l;
 }
 
-void pEliminarDeclaracion(Database &db, const QString &docIdD)
+namespace {
+
+void pBorrarFilas(Database &db, const QString &docIdD)
 {
-    Transaction t(db, true);
     const QVariantList p = fLlave(docIdD);
     db.exec(QStringLiteral("DELETE FROM ACTA") + fLlaveSql(), p);
     db.exec(QStringLiteral("DELETE FROM DET") + fLlaveSql(), p);
     db.exec(QStringLiteral("DELETE FROM CAB") + fLlaveSql(), p);
+}
+
+} // namespace
+
+void pEliminarDeclaracion(Database &db, const QString &docIdD)
+{
+    Transaction t(db, true);
+    pBorrarFilas(db, docIdD);
     t.commit();
+}
+
+QString fEliminarDeclaracion(Database &db, const QString &docIdD, const DeclaracionLeida &leida)
+{
+    Transaction t(db, true);
+    switch (fCambio(fDeclaracionGuardada(db, docIdD), docIdD, leida)) {
+    case CambioAjeno::Ninguno:
+        pBorrarFilas(db, docIdD);
+        t.commit();
+        return QString();
+    case CambioAjeno::Eliminada:
+        return QStringLiteral("Otro usuario eliminó esta declaración mientras usted confirmaba su eliminación.");
+    default:
+        return QStringLiteral("Otro usuario modificó esta declaración mientras usted confirmaba su eliminación. Para"
+                              " no perder sus cambios, no se ha eliminado nada: si aún desea eliminarla, vuelva a"
+                              " elegir Eliminar.");
+    }
 }

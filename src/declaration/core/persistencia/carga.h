@@ -25,12 +25,8 @@ struct FormatosCarga {
 };
 
 // Where the stored values come from: DET and CAB of the declaration, or HDET
-// and HCAB of one send (its CORREL).
-struct OrigenCarga {
-    QString detalle = QStringLiteral("DET");
-    QString cabecera = QStringLiteral("CAB");
-    bool porCorrel = false; // the sent tables: rows of one CORREL
-    QString correl;
+// and HCAB of one send (its CORREL); and how they show.
+struct OrigenCarga : TablasDeclaracion {
     const FormatosCarga *formatos = &FormatosCarga::declaracion();
 
     static OrigenCarga declaracion() { return {}; }
@@ -38,7 +34,8 @@ struct OrigenCarga {
 };
 
 // Loads the DET rows of the declaration of sRuc into the window (each box
-// assignment runs the box's change handling) and the cheque data of CAB.
+// assignment runs the box's change handling) and the cheque data of CAB,
+// and keeps what is stored then as the window's leida().
 // False when the declaration has no DET row: the caller empties the boxes.
 // A new declaration (iAccion 0) never starts from stored rows: the rows found
 // under the previously accepted RUC belong to another taxpayer, so it returns
@@ -69,3 +66,10 @@ QList<DeclaracionRegistrada> fDeclaracionesRegistradas(const Database &db);
 // Removes ACTA, DET and CAB of one declaration, in that order, in one
 // transaction. docIdD is used as stored.
 void pEliminarDeclaracion(Database &db, const QString &docIdD);
+
+// The chooser's delete: the same, under the write lock, only while the
+// stored declaration is still the one `leida` says the chooser showed when
+// it asked. Returns why nothing was removed (another user changed or
+// deleted it meanwhile), or an empty text when it was removed. Raises
+// DbError (nothing removed then).
+QString fEliminarDeclaracion(Database &db, const QString &docIdD, const DeclaracionLeida &leida);

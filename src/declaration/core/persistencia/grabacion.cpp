@@ -361,9 +361,9 @@ bool fEscribirDeclaracion(VentanaDeclaracion &v, Database &db, const QString &ru
         ajeno = fCambioAjeno(db, ruc, v.leida());
         if (ajeno.isEmpty()) {
             pEscribirFilas(v, db, ruc, s, estado);
-            const QByteArray escrita = fHuellaDeclaracion(db, ruc);
+            const DeclaracionLeida escrita = fDeclaracionLeida(db, ruc);
             t.commit();
-            v.leida() = {ruc, escrita};
+            v.leida() = escrita;
         }
     } catch (const DbError &e) {
         v.pPuntero(0);

@@ -2,7 +2,6 @@
 #include "platform/msgbox.h"
 #include "platform/vbruntime.h"
 #include "shell/core/modglobal.h"
-#include <QSqlRecord>
 
 namespace {
 
@@ -112,28 +111,37 @@ bool cmdCancelar_Click(VentanaDeclaracion &v, Database &db)
     }
 
     const QString ruc = vb::Trim(vb::Left(v.control(Campos::CmbRuc), 11));
-    const auto cabeceraSola = [&db, &ruc] {
-        const QList<QSqlRecord> cab = db.select(QStringLiteral("SELECT cNumero FROM CAB") + fLlaveSql(), fLlave(ruc));
-        return !cab.isEmpty() && vb::CStr(cab.first().value(0)) == QLatin1String("0");
-    };
+    const DeclaracionLeida leida = v.leida();
+    QString ajeno;
     try {
-        // The bare header an annex calculator leaves before the first save goes,
-        // with the annex rows, or neither does. Only then is the write lock
-        // taken, and the header looked at again under it: closing a window
-        // that removes nothing never waits for another program.
-        if (cabeceraSola()) {
+        // The bare header goes with its annex rows, or neither does; and only
+        // the one this new declaration's calculator stored, as it left them.
+        // A window that stored none for this taxpayer (one told the
+        // declaration exists, one whose calculator was never accepted)
+        // removes nothing and never waits for another program's lock.
+        if (v.iAccion() == 0 && !ruc.isEmpty() && leida.ruc == ruc && leida.cabeceraSola) {
             Transaction t(db, true);
-            if (cabeceraSola()) {
+            const QByteArray ahora = fHuellaDeclaracion(db, ruc);
+            if (ahora == leida.huella) {
                 db.exec(QStringLiteral("DELETE FROM CAB") + fLlaveSql(), fLlave(ruc));
                 db.exec(QStringLiteral("DELETE FROM ACTA") + fLlaveSql(), fLlave(ruc));
+                t.commit();
+                v.leida() = {ruc, QByteArray()};
+            } else if (!ahora.isEmpty()) {
+                ajeno = QStringLiteral("Otro usuario modificó esta declaración después de que usted grabó sus anexos"
+                                       " en esta ventana. Para no deshacer sus cambios, no se ha eliminado nada.");
             }
-            t.commit();
+            // Else another user deleted it: nothing is left to remove.
         }
     } catch (const DbError &e) {
         giEstadoGrabacion = estadoAnterior;
         v.pPuntero(0);
         pMostrarError(e);
         return false;
+    }
+    if (!ajeno.isEmpty()) {
+        v.pPuntero(0);
+        msg::MsgBox(ajeno, 48, v.caption());
     }
     v.pBarraEstado(QString(), QString());
     return true;
