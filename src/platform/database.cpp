@@ -3,10 +3,13 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
 
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -50,6 +53,19 @@ QPair<quint64, quint64> fileId(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {0, 0};
     return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// The connections open in this process. Qt Sql's own state (its list of
+// connections, the driver) is destroyed when the process exits, and a program
+// can end by exit() from inside Qt, as its X11 platform does when the server
+// goes away: a Database held by a global would then be destroyed after it.
+// So the first open registers an exit handler, which runs before Qt Sql's
+// state goes (it was made first), and it closes what is still open.
+QBasicMutex g_openMutex;
+QList<Database *> &openDatabases()
+{
+    static QList<Database *> *const list = new QList<Database *>;   // never destroyed
+    return *list;
 }
 
 } // namespace
@@ -138,10 +154,26 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &wor
             throw DbError(e.number, notADbText(path));
         throw;
     }
+    db->m_thread = QThread::currentThread();
+    {
+        const QMutexLocker lock(&g_openMutex);
+        static const bool registered = std::atexit(&Database::closeAllAtExit) == 0;
+        Q_UNUSED(registered);
+        openDatabases().append(db.get());
+    }
     return db;
 }
 
 Database::~Database()
+{
+    {
+        const QMutexLocker lock(&g_openMutex);
+        openDatabases().removeOne(this);
+    }
+    close();
+}
+
+void Database::close()
 {
     // The statements first: a connection with statements left open stays open.
     m_statements.clear();
@@ -153,6 +185,18 @@ Database::~Database()
             h.close();
     }
     QSqlDatabase::removeDatabase(m_connection);
+    m_connection.clear();
+}
+
+void Database::closeAllAtExit()
+{
+    const QMutexLocker lock(&g_openMutex);
+    // A connection belongs to the thread that opened it; the programs have
+    // only the one that exits.
+    for (Database *db : std::as_const(openDatabases())) {
+        if (db->m_thread == QThread::currentThread())
+            db->close();
+    }
 }
 
 QSqlDatabase Database::handle() const

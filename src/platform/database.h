@@ -110,6 +110,11 @@ private:
     friend class Transaction;
     friend class StatementUse;
     Database() = default;
+    // Closes the connection (statements first) and removes it from Qt Sql.
+    void close();
+    // Registered with atexit at the first open: closes the connections
+    // still open when the process exits (see database.cpp).
+    static void closeAllAtExit();
     void check(const QString &sql) const;
     // Runs a statement and hands each row over as the query stands on it.
     void eachRow(const QString &sql, const QVariantList &params,
@@ -121,6 +126,7 @@ private:
     QPair<quint64, quint64> m_fileId;    // device and inode when opened
     std::function<void(const QString &)> m_fault;
     int m_depth = 0;   // nesting of Transaction scopes (savepoints inside)
+    class QThread *m_thread = nullptr;   // the thread that opened it
 
     // Statements prepared on this connection, by SQL text and number of
     // values: preparing costs more than running most of them. Each is reset
