@@ -175,6 +175,11 @@ private slots:
         e.insert(QStringLiteral("QX_MSGBOX_LOG"), m_run.filePath(QStringLiteral("sin-servidor.log")));
         e.insert(QStringLiteral("QX_WINDIR"), env.windir);
         e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_run.path());
+        // Qt ends it without its own clean-up, which leaves fontconfig's
+        // buffers behind: under the sanitizers only the leak check is off.
+        if (e.contains(QStringLiteral("ASAN_OPTIONS")))
+            e.insert(QStringLiteral("ASAN_OPTIONS"),
+                     e.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
         p.setProcessEnvironment(e);
         p.start(QStringLiteral(QX_BIN_DIR "/Qx381"), {});
         QVERIFY(p.waitForStarted(10000));
