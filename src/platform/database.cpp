@@ -59,8 +59,9 @@ QPair<quint64, quint64> fileId(const QString &path)
 // connections, the driver) is destroyed when the process exits, and a program
 // can end by exit() from inside Qt, as its X11 platform does when the server
 // goes away: a Database held by a global would then be destroyed after it.
-// So the first open registers an exit handler, which runs before Qt Sql's
-// state goes (it was made first), and it closes what is still open.
+// So the first open, once Qt Sql has made its state, registers an exit
+// handler that closes what is still open: exit runs its handlers and
+// destructors in the reverse order, so that one runs before the state goes.
 QBasicMutex g_openMutex;
 QList<Database *> &openDatabases()
 {
