@@ -3,10 +3,13 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
 
+#include <cstdlib>
 #include <sys/stat.h>
 
 namespace {
@@ -50,6 +53,20 @@ QPair<quint64, quint64> fileId(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {0, 0};
     return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// The connections open in this process. Qt Sql's own state (its list of
+// connections, the driver) is destroyed when the process exits, and a program
+// can end by exit() from inside Qt, as its X11 platform does when the server
+// goes away: a Database held by a global would then be destroyed after it.
+// So the first open, once Qt Sql has made its state, registers an exit
+// handler that closes what is still open: exit runs its handlers and
+// destructors in the reverse order, so that one runs before the state goes.
+QBasicMutex g_openMutex;
+QList<Database *> &openDatabases()
+{
+    static QList<Database *> *const list = new QList<Database *>;   // never destroyed
+    return *list;
 }
 
 } // namespace
@@ -138,10 +155,26 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &wor
             throw DbError(e.number, notADbText(path));
         throw;
     }
+    db->m_thread = QThread::currentThread();
+    {
+        const QMutexLocker lock(&g_openMutex);
+        static const bool registered = std::atexit(&Database::closeAllAtExit) == 0;
+        Q_UNUSED(registered);
+        openDatabases().append(db.get());
+    }
     return db;
 }
 
 Database::~Database()
+{
+    {
+        const QMutexLocker lock(&g_openMutex);
+        openDatabases().removeOne(this);
+    }
+    close();
+}
+
+void Database::close()
 {
     // The statements first: a connection with statements left open stays open.
     m_statements.clear();
@@ -153,6 +186,18 @@ Database::~Database()
             h.close();
     }
     QSqlDatabase::removeDatabase(m_connection);
+    m_connection.clear();
+}
+
+void Database::closeAllAtExit()
+{
+    const QMutexLocker lock(&g_openMutex);
+    // A connection belongs to the thread that opened it; the programs have
+    // only the one that exits.
+    for (Database *db : std::as_const(openDatabases())) {
+        if (db->m_thread == QThread::currentThread())
+            db->close();
+    }
 }
 
 QSqlDatabase Database::handle() const
@@ -186,33 +231,29 @@ DbError Database::failure(const QSqlError &e) const
 
 struct Database::Statement {
     QSqlQuery query;
-    int named = 0;         // values bound by the names ":1".. (see namedPlaceholders)
-    qint64 schema = -1;    // a '*' statement: the schema version it was prepared on
+    int named = 0;         // values bound by the names ":1".. (see preparedText)
     quint64 lastUse = 0;
     bool inUse = false;
 };
 
 namespace {
 
-// Whether a statement's result columns stay what they were when it was
-// prepared. Those of a '*' (count(*) aside) follow the table; a '*' that
-// multiplies errs on the safe side.
-bool fixedColumns(const QString &sql)
+bool isIdentifierChar(QChar c)
 {
-    for (qsizetype i = sql.indexOf(QLatin1Char('*')); i >= 0; i = sql.indexOf(QLatin1Char('*'), i + 1)) {
-        if (!(i > 0 && sql.at(i - 1) == QLatin1Char('(') && i + 1 < sql.size() && sql.at(i + 1) == QLatin1Char(')')))
-            return false;
-    }
-    return true;
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c.unicode() >= 0x80;
 }
 
-// The statement with each '?' named ":1", ":2"... in order, and how many;
-// an empty text when it has none, or names or numbers of its own. Qt binds
-// a value by name for a third of what it costs by position, where it makes
-// the position's name anew for every value (Qt 6.4, on 880 values of a
-// save's rows: about 37 us by name, 76 by execBatch, 112 by bindValue(int)
-// or addBindValue). Quoted texts and names and comments are passed over.
-QString namedPlaceholders(const QString &sql, int *count)
+// The text prepared for a statement: each '?' named ":1", ":2"... in order
+// (how many in *count), each comment a blank. Qt binds a value by name for a
+// third of what it costs by position, where it makes the position's name
+// anew for every value (Qt 6.4, on 880 values of a save's rows: about 37 us
+// by name, 76 by execBatch, 112 by bindValue(int) or addBindValue).
+// Qt looks for the names again in the text it is given, passing over quoted
+// texts but not comments: a quote inside a comment would hide the names
+// after it. So no comment reaches it (SQLite reads a comment as a blank).
+// A mark with a number or a name (?2, :a, @a, $a, #a) is refused: the values
+// are a list bound in order, which such a mark would not follow.
+QString preparedText(const QString &sql, int *count)
 {
     QString out;
     out.reserve(sql.size() + 16);
@@ -228,27 +269,32 @@ QString namedPlaceholders(const QString &sql, int *count)
             out += QStringView(sql).mid(i, stop - i);
             i = stop - 1;
         } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
-            const qsizetype stop = end < 0 ? n : end;
-            out += QStringView(sql).mid(i, stop - i);
-            i = stop - 1;
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);   // the line end stays
+            out += QLatin1Char(' ');
+            i = (end < 0 ? n : end) - 1;
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
             const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            const qsizetype stop = end < 0 ? n : end + 2;
-            out += QStringView(sql).mid(i, stop - i);
-            i = stop - 1;
-        } else if (c == QLatin1Char('?')) {
-            if (next.isDigit())
-                return QString();
+            out += QLatin1Char(' ');
+            i = (end < 0 ? n : end + 2) - 1;
+        } else if (c == QLatin1Char('?') && !next.isDigit()) {
             out += QLatin1Char(':') + QString::number(++*count);
-        } else if ((c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$'))
-                   && (next.isLetterOrNumber() || next == QLatin1Char('_'))) {
-            return QString();
+            if (isIdentifierChar(next))
+                out += QLatin1Char(' ');   // "?AND" is a mark and a word; ":1AND" would be one name
+        } else if ((c == QLatin1Char('?') || c == QLatin1Char(':') || c == QLatin1Char('@')
+                    || c == QLatin1Char('$') || c == QLatin1Char('#'))
+                   && isIdentifierChar(next) && !(c == QLatin1Char('$') && i > 0 && isIdentifierChar(sql.at(i - 1)))) {
+            qsizetype stop = i + 1;
+            while (stop < n && isIdentifierChar(sql.at(stop)))
+                ++stop;
+            throw DbError(dberr::ErrorSql,
+                          QStringLiteral("Error en la instrucción SQL: la marca «%1» no se puede enlazar; "
+                                         "cada valor va en una marca «?», en el orden de los valores.")
+                              .arg(QStringView(sql).mid(i, stop - i)));
         } else {
             out += c;
         }
     }
-    return *count > 0 ? out : QString();
+    return out;
 }
 
 // ":1", ":2", ...: made once, not for every value bound.
@@ -267,106 +313,62 @@ const QString &placeholderName(int i)
     return other;
 }
 
-const QString kSchemaVersion = QStringLiteral("PRAGMA schema_version");
-const QString kSchemaRead = QStringLiteral("SELECT count(*) FROM sqlite_master");
-
 } // namespace
 
 // One run of a statement: the connection's prepared one for this SQL text and
 // number of values when it is free, else one prepared now (and kept). The
 // statement is reset when the run ends, however it ends.
 //
-// The columns of a '*' follow the table: when another program has added one
-// since the connection last looked, SQLite prepares the statement again as
-// it runs, and Qt's driver (6.4) writes the longer row into room for the old
-// one. So the schema version is read first, in a read that stays open until
-// the run ends (nobody changes the tables meanwhile); a kept statement of
-// another version is prepared anew, once a read of the schema has brought
-// the connection's own copy up to date.
+// Qt's driver (6.4) makes room for a row before SQLite runs the statement,
+// and SQLite prepares a kept statement again when another program has
+// changed a table since: a '*' would then bring more columns than there is
+// room for. The programs' statements name their columns.
 class StatementUse {
 public:
-    StatementUse(const Database &db, const QString &sql, int values) : m_db(db)
+    StatementUse(const Database &db, const QString &sql, int values)
+        : m_db(db), m_statement(take(db, sql, values))
     {
-        if (fixedColumns(sql)) {
-            m_statement = take(db, sql, values);
-            return;
-        }
-        m_version = take(db, kSchemaVersion, 0);
-        try {
-            QSqlQuery &v = m_version->query;
-            if (!v.exec() || !v.next())
-                throw db.failure(v.lastError());
-            const qint64 version = v.value(0).toLongLong();
-            m_statement = take(db, sql, values, version);
-        } catch (...) {
-            release(*m_version);
-            throw;
-        }
     }
-    ~StatementUse()
-    {
-        release(*m_statement);
-        if (m_version)
-            release(*m_version);
-    }
+    ~StatementUse() { release(*m_statement); }
     StatementUse(const StatementUse &) = delete;
     StatementUse &operator=(const StatementUse &) = delete;
 
     QSqlQuery &query() { return m_statement->query; }
-    // Binds the values by position (by the names standing for the
-    // positions, when it has them) and runs the statement.
+    // Binds the values by the names standing for their positions and runs
+    // the statement.
     void run(const QVariantList &params)
     {
         QSqlQuery &q = query();
-        if (m_statement->named > 0) {
-            if (m_statement->named != params.size())
-                throw Database::translate(QSqlError(QString(), QStringLiteral("Parameter count mismatch"),
-                                                    QSqlError::StatementError));
-            for (int i = 0; i < params.size(); ++i)
-                q.bindValue(placeholderName(i), Database::bindable(params.at(i)));
-        } else {
-            for (int i = 0; i < params.size(); ++i)
-                q.bindValue(i, Database::bindable(params.at(i)));
-        }
+        if (m_statement->named != params.size())
+            throw Database::translate(QSqlError(QString(), QStringLiteral("Parameter count mismatch"),
+                                                QSqlError::StatementError));
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(placeholderName(i), Database::bindable(params.at(i)));
         if (!q.exec())
             throw m_db.failure(q.lastError());
     }
     DbError failure() const { return m_db.failure(m_statement->query.lastError()); }
 
 private:
-    // The kept statement for sql and values when it is free (and, for a
-    // '*', of this schema version), else one prepared now and kept unless
-    // the kept one is in use.
-    static std::shared_ptr<Database::Statement> take(const Database &db, const QString &sql, int values,
-                                                     qint64 schema = -1)
+    // The kept statement for sql and values when it is free, else one
+    // prepared now and kept unless the kept one is in use.
+    static std::shared_ptr<Database::Statement> take(const Database &db, const QString &sql, int values)
     {
         auto &cache = db.m_statements;
         const QPair<QString, int> key(sql, values);
         auto it = cache.find(key);
         std::shared_ptr<Database::Statement> st;
-        if (it != cache.end() && !(*it)->inUse && (*it)->schema == schema) {
+        if (it != cache.end() && !(*it)->inUse) {
             st = *it;
         } else {
-            if (schema >= 0) {
-                // Brings the connection's copy of the schema up to date.
-                auto lectura = take(db, kSchemaRead, 0);
-                const bool ok = lectura->query.exec();
-                const QSqlError e = lectura->query.lastError();
-                release(*lectura);
-                if (!ok)
-                    throw db.failure(e);
-                it = cache.find(key);   // the read may have changed the cache
-            }
             st = std::make_shared<Database::Statement>();
             st->query = QSqlQuery(db.handle());
             st->query.setForwardOnly(true);
-            st->schema = schema;
-            const QString named = namedPlaceholders(sql, &st->named);
-            if (!st->query.prepare(named.isEmpty() ? sql : named))
+            if (!st->query.prepare(preparedText(sql, &st->named)))
                 throw db.failure(st->query.lastError());
             // One in use stays with its user; this one is only for this run.
-            if (it == cache.end() || !(*it)->inUse) {
-                if (it == cache.end() && cache.size() >= Database::kStatementCacheSize)
+            if (it == cache.end()) {
+                if (cache.size() >= Database::kStatementCacheSize)
                     evictOldest(cache);
                 cache.insert(key, st);
             }
@@ -392,7 +394,6 @@ private:
     }
     const Database &m_db;
     std::shared_ptr<Database::Statement> m_statement;
-    std::shared_ptr<Database::Statement> m_version;   // the read of the schema version, for a '*'
 };
 
 void Database::eachRow(const QString &sql, const QVariantList &params,

@@ -66,8 +66,9 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
     void setBusyTimeout(int ms);
 
-    // SELECT with bound values ('?' placeholders); rows with columns found by
-    // name case-insensitively. Date columns come back as stored (ISO text):
+    // SELECT with bound values, one '?' each, in order (a mark with a number
+    // or a name, "?2" or ":a", is refused with 3075); rows with columns found
+    // by name case-insensitively. Date columns come back as stored (ISO text):
     // use toDate()/toDateTime() to read them as dates.
     QList<QSqlRecord> select(const QString &sql, const QVariantList &params = {}) const;
     // The same rows as bare values, in the statement's column order: no
@@ -110,6 +111,11 @@ private:
     friend class Transaction;
     friend class StatementUse;
     Database() = default;
+    // Closes the connection (statements first) and removes it from Qt Sql.
+    void close();
+    // Registered with atexit at the first open: closes the connections
+    // still open when the process exits (see database.cpp).
+    static void closeAllAtExit();
     void check(const QString &sql) const;
     // Runs a statement and hands each row over as the query stands on it.
     void eachRow(const QString &sql, const QVariantList &params,
@@ -121,12 +127,13 @@ private:
     QPair<quint64, quint64> m_fileId;    // device and inode when opened
     std::function<void(const QString &)> m_fault;
     int m_depth = 0;   // nesting of Transaction scopes (savepoints inside)
+    class QThread *m_thread = nullptr;   // the thread that opened it
 
     // Statements prepared on this connection, by SQL text and number of
     // values: preparing costs more than running most of them. Each is reset
     // after every use, so none holds a read lock, and all go before the
-    // connection closes. One of a '*' is prepared again when the tables
-    // changed since (database.cpp, StatementUse).
+    // connection closes. A kept statement names its columns (database.cpp,
+    // StatementUse).
     struct Statement;
     mutable QHash<QPair<QString, int>, std::shared_ptr<Statement>> m_statements;
     mutable quint64 m_uses = 0;

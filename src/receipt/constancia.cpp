@@ -164,7 +164,8 @@ ConsultaCab fConsultaCab(const QString &sTipDoc, const QString &sDocId, const QS
               + vb::Str(vb::Val(sTipDoc)) + QStringLiteral(" AND Doc_id_d='") + docId
               + QStringLiteral("' ") + QStringLiteral(" AND PERIODO='") + clave
               + QStringLiteral("' AND Formulario='") + sFormulario + QStringLiteral("'");
-    c.sql = QStringLiteral("SELECT * FROM CAB WHERE Tip_doc_d=? AND Doc_id_d=? COLLATE NOCASE"
+    c.sql = QStringLiteral("SELECT Efectivo, Cheque, nrocheque, Rectifica FROM CAB"
+                           " WHERE Tip_doc_d=? AND Doc_id_d=? COLLATE NOCASE"
                            " AND PERIODO=? COLLATE NOCASE AND Formulario=? COLLATE NOCASE");
     c.params = {fValorTipo(sTipDoc), docId, clave, sFormulario};
     return c;
@@ -185,7 +186,7 @@ QString fNombreContribuyente(int iTipDoc, const QString &sDocId)
     gsSql = QStringLiteral("SELECT * FROM CONT") + QStringLiteral(" WHERE Tip_doc_d=") + QString::number(iTipDoc)
             + QStringLiteral(" AND Doc_id_d='") + docId + QStringLiteral("'");
     const QList<QSqlRecord> filas = gdbBase->select(
-        QStringLiteral("SELECT * FROM CONT WHERE Tip_doc_d=? AND Doc_id_d=? COLLATE NOCASE"),
+        QStringLiteral("SELECT Nombre FROM CONT WHERE Tip_doc_d=? AND Doc_id_d=? COLLATE NOCASE"),
         {iTipDoc, docId});
     if (filas.isEmpty())
         return QString();
@@ -197,7 +198,7 @@ QString fTipoDocumento(int iTipDoc)
     const QString tipo = QString::number(iTipDoc);
     gsSql = QStringLiteral("SELECT * FROM PARAM WHERE Numero='044' AND Argumento='") + tipo + QStringLiteral("'");
     const QList<QSqlRecord> filas = gdbBase->select(
-        QStringLiteral("SELECT * FROM PARAM WHERE Numero=? COLLATE NOCASE AND Argumento=? COLLATE NOCASE"),
+        QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero=? COLLATE NOCASE AND Argumento=? COLLATE NOCASE"),
         {QStringLiteral("044"), tipo});
     if (filas.isEmpty())
         return QStringLiteral("RUC");

@@ -418,21 +418,103 @@ private slots:
         }
     }
 
-    void columnaAgregadaPorOtraConexion()
+    // Each value goes to its own '?', in order, whatever stands around the
+    // marks; a mark the layer cannot bind in order (a number, a name) is
+    // refused with the mark named, never bound in some other order.
+    void valoresEnlazados_data()
     {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("valores");
+        QTest::addColumn<QStringList>("filas");   // values joined by "|"
+        QTest::addColumn<QString>("marca");       // refused: the mark its message names
+        QTest::newRow("signos en citas y nombres")
+            << "SELECT ? AS \"$a\", ':b' || ?, [@c] FROM (SELECT ? AS [@c])" << QVariantList{1, "x", 3}
+            << QStringList{"1|:bx|3"} << QString();
+        QTest::newRow("comentario de linea con apostrofo")
+            << "SELECT ? -- it's" << QVariantList{7} << QStringList{"7"} << QString();
+        QTest::newRow("comentario de bloque con apostrofo")
+            << "SELECT /* l'a */ ?, ?" << QVariantList{1, 2} << QStringList{"1|2"} << QString();
+        QTest::newRow("apostrofo de comentario y una cita despues")
+            << "SELECT ? /* it's */, ?, '?'" << QVariantList{1, 2} << QStringList{"1|2|?"} << QString();
+        QTest::newRow("comentario de linea y otra linea")
+            << "SELECT ?, -- l'a ?\n ?" << QVariantList{1, 2} << QStringList{"1|2"} << QString();
+        QTest::newRow("comentario de bloque sin cerrar")
+            << "SELECT ?, ? /* l'a ?" << QVariantList{1, 2} << QStringList{"1|2"} << QString();
+        QTest::newRow("interrogacion pegada a una palabra")
+            << "SELECT ? WHERE 1=?AND 2=?" << QVariantList{5, 1, 2} << QStringList{"5"} << QString();
+        QTest::newRow("filas de varios grupos")
+            << "SELECT column1, column2 FROM (VALUES (?, ?), (?, ?))" << QVariantList{1, 2, 3, 4}
+            << QStringList{"1|2", "3|4"} << QString();
+        QTest::newRow("interrogacion con numero")
+            << "SELECT ?2, ?1" << QVariantList{1, 2} << QStringList() << "?2";
+        QTest::newRow("dos puntos y nombre")
+            << "SELECT :a, :b" << QVariantList{1, 2} << QStringList() << ":a";
+        QTest::newRow("arroba y nombre") << "SELECT ?, @a" << QVariantList{1, 2} << QStringList() << "@a";
+        QTest::newRow("dolar y nombre") << "SELECT $a" << QVariantList{1} << QStringList() << "$a";
+        QTest::newRow("almohadilla y nombre") << "SELECT ?, #b" << QVariantList{1, 2} << QStringList() << "#b";
+        QTest::newRow("nombre sin valores") << "SELECT :a" << QVariantList{} << QStringList() << ":a";
+    }
+    void valoresEnlazados()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, valores);
+        QFETCH(QStringList, filas);
+        QFETCH(QString, marca);
         testdb::Entorno env;
         auto db = env.abrir();
-        db->exec(QStringLiteral("CREATE TABLE T (a INTEGER)"));
-        db->exec(QStringLiteral("INSERT INTO T (a) VALUES (1)"));
-        const QString sql = QStringLiteral("SELECT * FROM T");
-        QCOMPARE(db->select(sql).first().count(), 1);
+        // Twice: the second run is on the kept statement.
+        for (int vez = 0; vez < 2; ++vez) {
+            try {
+                QStringList leidas;
+                for (const QVariantList &fila : db->selectValues(sql, valores)) {
+                    QStringList v;
+                    for (const QVariant &x : fila)
+                        v << x.toString();
+                    leidas << v.join(QLatin1Char('|'));
+                }
+                QVERIFY2(marca.isEmpty(), qPrintable(QStringLiteral("bound: ") + leidas.join(QLatin1Char('/'))));
+                QCOMPARE(leidas, filas);
+            } catch (const DbError &e) {
+                QVERIFY2(!marca.isEmpty(), qPrintable(QString::number(e.number) + QLatin1Char(' ') + e.description));
+                QCOMPARE(e.number, 3075);
+                QVERIFY2(e.description.contains(QStringLiteral("«") + marca + QStringLiteral("»")),
+                         qPrintable(e.description));
+            }
+        }
+    }
+
+    // Another program changes the table between two runs of a kept
+    // statement: SQLite prepares it again, and its named columns come back
+    // with their own values (Qt's driver has room for as many as before).
+    void tablaCambiadaPorOtraConexion_data()
+    {
+        QTest::addColumn<QStringList>("cambio");
+        QTest::newRow("columna agregada")
+            << QStringList{"ALTER TABLE T ADD COLUMN nueva TEXT DEFAULT 'x'", "UPDATE T SET b = 'dos'"};
+        QTest::newRow("tabla rehecha con otro orden y mas columnas")
+            << QStringList{"DROP TABLE T", "CREATE TABLE T (x TEXT, b TEXT, c INTEGER, a INTEGER)",
+                           "INSERT INTO T (x, b, c, a) VALUES ('x', 'dos', 3, 1)"};
+    }
+    void tablaCambiadaPorOtraConexion()
+    {
+        QFETCH(QStringList, cambio);
+        testdb::Entorno env;
+        auto db = env.abrir();
+        db->exec(QStringLiteral("CREATE TABLE T (a INTEGER, b TEXT)"));
+        db->exec(QStringLiteral("INSERT INTO T (a, b) VALUES (1, 'uno')"));
+        const QString sql = QStringLiteral("SELECT b, a FROM T WHERE a = ?");
+        QCOMPARE(db->selectValues(sql, {1}), (QList<QVariantList>{{QStringLiteral("uno"), qlonglong(1)}}));
         auto otra = env.abrir();
-        otra->exec(QStringLiteral("ALTER TABLE T ADD COLUMN nueva TEXT DEFAULT 'x'"));
-        const QList<QSqlRecord> filas = db->select(sql);
-        QCOMPARE(filas.size(), 1);
-        QCOMPARE(filas.first().count(), 2);
-        QCOMPARE(filas.first().fieldName(1), QStringLiteral("nueva"));
-        QCOMPARE(filas.first().value(QStringLiteral("nueva")).toString(), QStringLiteral("x"));
+        for (const QString &s : cambio)
+            otra->exec(s);
+        for (int vez = 0; vez < 2; ++vez) {
+            const QList<QSqlRecord> filas = db->select(sql, {1});
+            QCOMPARE(filas.size(), 1);
+            QCOMPARE(filas.first().count(), 2);
+            QCOMPARE(filas.first().fieldName(0), QStringLiteral("b"));
+            QCOMPARE(filas.first().value(QStringLiteral("b")), QVariant(QStringLiteral("dos")));
+            QCOMPARE(filas.first().value(QStringLiteral("a")), QVariant(qlonglong(1)));
+        }
     }
 
     void primeraCorridaSinFilas()

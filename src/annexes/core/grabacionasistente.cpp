@@ -67,7 +67,7 @@ void AsistenteAnexo::pEscribir(Database &db)
 
     // The rows of this type keep the columns of the other calculator of the type.
     QHash<QString, QSqlRecord> guardadas;
-    for (const QSqlRecord &r : db.select(QStringLiteral("SELECT * FROM ACTA") + fLlaveSql()
+    for (const QSqlRecord &r : db.select(fSelectCompleto(db, QStringLiteral("ACTA")) + fLlaveSql()
                                              + QStringLiteral(" AND TIPO_ASIST=? ORDER BY rowid"),
                                          llave + QVariantList{m_tipo})) {
         const QString per = vb::CStr(r.value(QStringLiteral("per_pag")));

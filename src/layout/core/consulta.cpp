@@ -69,7 +69,9 @@ void pConsulta(DatosImpresion &d, Database &db)
     QVariantList llave;
     const QString where = fLlave(d, &llave);
     const QList<QSqlRecord> registros =
-        db.select((d.bGl_recti ? QStringLiteral("SELECT * FROM HDET") : QStringLiteral("SELECT * FROM DET")) + where,
+        db.select((d.bGl_recti ? QStringLiteral("SELECT Casilla, i_valor FROM HDET")
+                               : QStringLiteral("SELECT Casilla, i_valor FROM DET"))
+                      + where,
                   llave);
     QList<QPair<int, QString>> filas;
     filas.reserve(registros.size());

@@ -44,7 +44,8 @@ QString fPerPag(int i)
 
 std::optional<QSqlRecord> fFilaMes(const DatosImpresion &d, const QString &ruc, int i, Database &db)
 {
-    QString sql = d.bGl_recti ? QStringLiteral("SELECT * FROM HACTA") : QStringLiteral("SELECT * FROM ACTA");
+    QString sql = QStringLiteral("SELECT saluti, compen, otrcre, pago_r, pago_iean_r, pago_iean, FACTOR FROM ")
+                  + (d.bGl_recti ? QStringLiteral("HACTA") : QStringLiteral("ACTA"));
     sql += QStringLiteral(" WHERE DOC_ID_D=? AND TIP_DOC_D=? AND PERIODO=? AND FORMULARIO=?");
     QVariantList valores{ruc, 6, gsPeriodo, gsFormulario};
     if (d.bGl_recti) {

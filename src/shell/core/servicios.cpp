@@ -33,7 +33,7 @@ int longitudRequerida(const QString &registro)
 QString fTipoUsuario()
 {
     const QList<QSqlRecord> filas =
-        base().select(QStringLiteral("SELECT * FROM CLAVES WHERE Usuario = ?"), {gsUsuario});
+        base().select(QStringLiteral("SELECT Tipo FROM CLAVES WHERE Usuario = ?"), {gsUsuario});
     if (filas.isEmpty())
         return QStringLiteral("1");   // a user without a row sees only their own taxpayers
     return vb::CStr(filas.first().value(QStringLiteral("Tipo")));
@@ -41,7 +41,7 @@ QString fTipoUsuario()
 
 QString fDescError(int codigo)
 {
-    const QList<QSqlRecord> filas = base().select(QStringLiteral("SELECT * FROM ERROR WHERE CodError = ?"),
+    const QList<QSqlRecord> filas = base().select(QStringLiteral("SELECT DescError FROM ERROR WHERE CodError = ?"),
                                                   {vb::Format(double(codigo), QStringLiteral("0000"))});
     if (filas.isEmpty())
         return QString();
@@ -81,7 +81,7 @@ Consulta fSqlContribuyentes(const QString &formulario)
 {
     QString registro = kRegistroRuc;
     const QList<QSqlRecord> filas = base().select(
-        QStringLiteral("SELECT * FROM PARAM WHERE Numero = '044' AND Argumento = '6'"));
+        QStringLiteral("SELECT Funcion FROM PARAM WHERE Numero = '044' AND Argumento = '6'"));
     if (!filas.isEmpty())
         registro = vb::CStr(filas.first().value(QStringLiteral("Funcion")));
 
@@ -97,7 +97,7 @@ Consulta fSqlContribuyentes(const QString &formulario)
         where += QStringLiteral(" AND Usuario =? Order by Tip_doc_d, doc_id_d ");
         c.params << gsUsuario;
     }
-    c.sql = QStringLiteral(" SELECT * FROM CONT ") + where;
+    c.sql = QStringLiteral(" SELECT Doc_id_d, Nombre FROM CONT ") + where;
     return c;
 }
 

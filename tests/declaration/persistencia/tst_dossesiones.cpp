@@ -207,7 +207,7 @@ private slots:
         db->setBusyTimeout(200);
         bool aGrabo = false, disparado = false;
         otra->setFaultHook([&](const QString &sql) {
-            if (disparado || !sql.startsWith(QLatin1String("SELECT * FROM CAB")))
+            if (disparado || !sql.startsWith(QLatin1String("SELECT bcolibrad, nrocheque FROM CAB")))
                 return;
             disparado = true;
             VentanaPrueba a;

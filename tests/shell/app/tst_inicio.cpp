@@ -156,6 +156,49 @@ private slots:
         QVERIFY2(m.first().startsWith(QStringLiteral("0|Error de Conección|")), qPrintable(m.first()));
     }
 
+    // The X server goes away under a running Qx381 (the session ends, the
+    // server crashes): Qt ends the program from inside its event loop, and the
+    // open database must close before Qt Sql's own state is gone, not crash.
+    void servidorXQueSeVa()
+    {
+        testdb::Entorno env;
+        QVERIFY(env.valido());
+        auto servidor = std::make_unique<XvfbPrueba>();
+        QVERIFY2(servidor->iniciar(), "Xvfb could not be started");
+        auto host = std::make_unique<VentanaX>(servidor->display(), "Velantis", true);
+        QVERIFY(host->valida());
+
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), servidor->display());
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        e.insert(QStringLiteral("QX_MSGBOX_LOG"), m_run.filePath(QStringLiteral("sin-servidor.log")));
+        e.insert(QStringLiteral("QX_WINDIR"), env.windir);
+        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_run.path());
+        // Qt ends it without its own clean-up, which leaves fontconfig's
+        // buffers behind: under the sanitizers only the leak check is off.
+        if (e.contains(QStringLiteral("ASAN_OPTIONS")))
+            e.insert(QStringLiteral("ASAN_OPTIONS"),
+                     e.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+        p.setProcessEnvironment(e);
+        p.start(QStringLiteral(QX_BIN_DIR "/Qx381"), {});
+        QVERIFY(p.waitForStarted(10000));
+
+        // Its main window is up: the database is open.
+        const QByteArray propio = qgetenv("DISPLAY");
+        qputenv("DISPLAY", servidor->display().toLocal8Bit());
+        const bool abierta = esperarVentana(kCaption);
+        qputenv("DISPLAY", propio);
+        QVERIFY2(abierta, qPrintable(QString::fromUtf8(p.readAllStandardError())));
+
+        servidor.reset();   // the server ends
+        host.reset();
+        QVERIFY(p.waitForFinished(20000));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit, qPrintable(err));
+        QVERIFY2(p.exitCode() != 0, qPrintable(err));
+    }
+
     void sinPantalla()
     {
         testdb::Entorno env;

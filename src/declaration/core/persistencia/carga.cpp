@@ -138,10 +138,10 @@ bool pCargarCasillas(VentanaDeclaracion &v, Database &db, const OrigenCarga &o)
     // stored, are one state of the declaration.
     Transaction lectura(db, false);
     const QList<QSqlRecord> filas =
-        db.select(QStringLiteral("SELECT * FROM ") + o.detalle + condicion, llave(v.sRuc()));
+        db.select(QStringLiteral("SELECT Casilla, i_valor FROM ") + o.detalle + condicion, llave(v.sRuc()));
     const QString rucCabecera = vb::Trim(v.control(Campos::TxtNumRuc));
     const QList<QSqlRecord> cab =
-        db.select(QStringLiteral("SELECT * FROM ") + o.cabecera + condicion, llave(rucCabecera));
+        db.select(QStringLiteral("SELECT bcolibrad, nrocheque FROM ") + o.cabecera + condicion, llave(rucCabecera));
     v.leida() = fDeclaracionLeida(db, v.sRuc(), o);
     lectura.commit();
 

@@ -6,6 +6,7 @@
 #include "shell/core/servicios.h"
 #include <QDate>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <cmath>
@@ -182,7 +183,7 @@ Registro fRegistroCompleto(const Database &db, const QString &tabla, const QSqlR
             }
         }
         if (!asignado && guardado) {
-            // A stored row read with "SELECT *" has the table's columns in order.
+            // A stored row read with fSelectCompleto has the table's columns in order.
             const int j = k < guardado->count() && guardado->fieldName(k) == nombre ? k : guardado->indexOf(nombre);
             if (j >= 0)
                 valor = guardado->value(j);
@@ -193,6 +194,14 @@ Registro fRegistroCompleto(const Database &db, const QString &tabla, const QSqlR
         r.append({nombre, valor});
     }
     return r;
+}
+
+QString fSelectCompleto(const Database &db, const QString &tabla)
+{
+    QStringList nombres;
+    for (const Campo &c : fRegistroCompleto(db, tabla, nullptr, {}))
+        nombres << db.handle().driver()->escapeIdentifier(c.nombre, QSqlDriver::FieldName);
+    return QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla;
 }
 
 namespace {
@@ -231,7 +240,7 @@ void EscrituraDeclaracion::pGrabarActa(const QString &tipo, const QList<double> 
 
     // The rows of this type already there keep what the calculators stored.
     QHash<QString, QSqlRecord> guardadas;
-    for (const QSqlRecord &r : m_db.select(QStringLiteral("SELECT * FROM ACTA") + fLlaveSql() + QStringLiteral(" AND TIPO_ASIST=?"),
+    for (const QSqlRecord &r : m_db.select(fSelectCompleto(m_db, QStringLiteral("ACTA")) + fLlaveSql() + QStringLiteral(" AND TIPO_ASIST=?"),
                                            p + QVariantList{tipo})) {
         const QString per = vb::Trim(vb::CStr(r.value(QStringLiteral("per_pag"))));
         if (!guardadas.contains(per))

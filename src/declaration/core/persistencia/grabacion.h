@@ -106,6 +106,9 @@ QList<double> fFactoresMensuales(const Database &db, const QString &casilla332,
 // the values assigned, the stored row's (when there is one) elsewhere.
 Registro fRegistroCompleto(const Database &db, const QString &tabla, const QSqlRecord *guardado,
                            const Registro &asignados);
+// "SELECT " and every column of tabla in its order, " FROM " tabla: the
+// stored row fRegistroCompleto takes, each column named.
+QString fSelectCompleto(const Database &db, const QString &tabla);
 
 // The writes of one save or validation, inside the caller's transaction.
 class EscrituraDeclaracion {

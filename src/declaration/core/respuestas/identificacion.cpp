@@ -65,7 +65,7 @@ bool fExisteDeclaracion(Database &db, const QString &ruc, const QString &periodo
                         const QString &formulario)
 {
     const auto filas = db.select(
-        QStringLiteral("SELECT * FROM CAB WHERE DOC_ID_D=? COLLATE NOCASE AND TIP_DOC_D=6"
+        QStringLiteral("SELECT DOC_ID_D FROM CAB WHERE DOC_ID_D=? COLLATE NOCASE AND TIP_DOC_D=6"
                        " AND PERIODO=? COLLATE NOCASE AND FORMULARIO=? COLLATE NOCASE"),
         {ruc, periodo, formulario});
     return !filas.isEmpty();
