@@ -64,6 +64,14 @@ Selector fCrear(Cual cual)
     return s;
 }
 
+// Modal, as its opener shows it; a loop of boxes hides it.
+void pMostrar(const Selector &s, CerradorMensajes &cerrador)
+{
+    cerrador.ventana = s.ventana.get();
+    s.ventana->setWindowModality(Qt::ApplicationModal);
+    s.ventana->show();
+}
+
 } // namespace
 
 class TstActivacionSelectores : public QObject {
@@ -127,10 +135,7 @@ private slots:
         QVERIFY(bloqueo->activo());
 
         Selector s = fCrear(Cual(cual));
-        cerrador.ventana = s.ventana.get();
-        // Modal, as its opener shows it.
-        s.ventana->setWindowModality(Qt::ApplicationModal);
-        s.ventana->show();
+        pMostrar(s, cerrador);
         // The load says the error; the first activation only ends that box.
         QTRY_VERIFY(s.ventana->isActiveWindow());
         pVaciarEventos();
@@ -193,9 +198,7 @@ private slots:
             return QStringList{barra->numdoc(), barra->razonsocial(), barra->periodo_ejercicio(), barra->formulario()};
         };
         Selector s = fCrear(Cual(cual));
-        cerrador.ventana = s.ventana.get();
-        s.ventana->setWindowModality(Qt::ApplicationModal);
-        s.ventana->show();
+        pMostrar(s, cerrador);
         QTRY_VERIFY(s.ventana->isActiveWindow());
         pVaciarEventos();
         QCOMPARE(s.grilla->rowCount(), 4);
