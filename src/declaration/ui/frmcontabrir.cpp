@@ -1,22 +1,15 @@
 #include "frmcontabrir.h"
-#include "declaration/ui/selector.h"
 #include "declaration/core/persistencia/carga.h"
 #include "platform/msgbox.h"
 #include "platform/vbruntime.h"
 #include "shell/core/modglobal.h"
-#include "shell/core/errorejecucion.h"
 #include "shell/ui/mdifrm.h"
 #include "shell/ui/modventanas.h"
 #include "shell/ui/registroventanas.h"
-#include <QEvent>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -43,24 +36,14 @@ QIcon fIconoEstado(const QString &estado)
     return QIcon(px);
 }
 
-void pMostrarError(int numero, const QString &descripcion)
-{
-    pPunteroNormal();
-    msg::MsgBox(fTextoError(numero, descripcion), 0, QStringLiteral("Error"));
-}
-
 } // namespace
 
-FrmContAbrir::FrmContAbrir(QWidget *parent) : QDialog(parent)
+FrmContAbrir::FrmContAbrir(QWidget *parent)
+    : SelectorDeclaraciones(parent, QStringLiteral("Declaraciones Registradas"), {QStringLiteral("Estado")})
 {
     setObjectName(QStringLiteral("FrmContAbrir"));
     setWindowTitle(QStringLiteral("Actualizar Declaraciones"));
-    pCrearSelector(
-        this, {Label1, Frame1, grdContrib, CmdOpciones}, QStringLiteral("Declaraciones Registradas"),
-        {QStringLiteral("RUC"), QStringLiteral("Razón Social"), QStringLiteral("Periodo"), QStringLiteral("Formulario"),
-         QStringLiteral("Estado")},
-        [this](int i) { CmdOpciones_Click(i); }, [this] { grdContrib_DblClick(); },
-        [this] { grdContrib_RowColChange(); });
+    pDisponer(CmdOpciones, [this](int i) { CmdOpciones_Click(i); });
 }
 
 void FrmContAbrir::Form_Load()
@@ -81,74 +64,46 @@ void FrmContAbrir::Form_Load()
     pPunteroNormal();
 }
 
-void FrmContAbrir::showEvent(QShowEvent *e)
+void FrmContAbrir::Form_Activate()
 {
-    QDialog::showEvent(e);
-    if (!m_cargada) {
-        m_cargada = true;
-        Form_Load();
-    }
-}
-
-void FrmContAbrir::changeEvent(QEvent *e)
-{
-    QDialog::changeEvent(e);
-    // Every activation (the return from the declaration window included)
-    // reloads, but not the end of a message box of its own.
-    if (m_activaciones.activacion(e) && m_cargada)
-        pCargadatos();
+    pCargadatos();
 }
 
 void FrmContAbrir::pCargadatos()
 {
     QList<DeclaracionRegistrada> filas;
-    try {
-        if (!gdbBase)
-            throw DbError(91, QStringLiteral("No hay una base de datos abierta."));
-        filas = fDeclaracionesRegistradas(*gdbBase);
-    } catch (const DbError &e) {
-        pMostrarError(e.number, e.description);
+    if (!fLeido([&filas](Database &db) { filas = fDeclaracionesRegistradas(db); }))
         return;
-    }
-    const QSignalBlocker bloqueo(grdContrib);
-    grdContrib->setRowCount(0);
-    grdContrib->setRowCount(filas.size());
-    for (int i = 0; i < filas.size(); ++i) {
-        const DeclaracionRegistrada &d = filas.at(i);
-        auto *ruc = new QTableWidgetItem(d.docIdD);
-        ruc->setData(Qt::UserRole, d.docIdD);   // as stored, for the deletion
-        grdContrib->setItem(i, 0, ruc);
-        grdContrib->setItem(i, 1, new QTableWidgetItem(d.nombre));
-        grdContrib->setItem(i, 2, new QTableWidgetItem(d.periodo));
-        grdContrib->setItem(i, 3, new QTableWidgetItem(d.formulario));
-        auto *estado = new QTableWidgetItem(fIconoEstado(vb::CStr(d.estado)), QString());
-        estado->setData(Qt::UserRole, d.estado);
-        grdContrib->setItem(i, 4, estado);
-    }
-    if (!filas.isEmpty()) {
-        // A row beyond the list (after deletions) falls back to the last one.
-        const int fila = static_cast<int>(qBound(0L, lPosicionFila, static_cast<long>(filas.size() - 1)));
-        grdContrib->setCurrentCell(fila, 0);
-        grdContrib_RowColChange();
-    }
+    QList<QStringList> textos;
+    for (const DeclaracionRegistrada &d : filas)
+        textos << QStringList{d.docIdD, d.nombre, d.periodo, d.formulario, QString()};
+    pLlenarGrilla(textos, lPosicionFila, [&filas](QTableWidgetItem *celda, int fila, int columna) {
+        const DeclaracionRegistrada &d = filas.at(fila);
+        if (columna == 0) {
+            celda->setData(Qt::UserRole, d.docIdD);   // as stored, for the deletion
+        } else if (columna == 4) {
+            celda->setIcon(fIconoEstado(vb::CStr(d.estado)));
+            celda->setData(Qt::UserRole, d.estado);
+        }
+    });
 }
 
 void FrmContAbrir::CmdOpciones_Click(int index)
 {
     if (index == 1) {
-        pBarraEstado(QString(), QString(), gsPeriodo, gsFormulario);
+        pLimpiarBarra();
         reject();
         return;
     }
     pPunteroReloj();
-    const int fila = grdContrib->currentRow();
-    if (grdContrib->rowCount() == 0 || fila < 0) {
+    const int fila = fFilaElegida();
+    if (fila < 0) {
         pPunteroNormal();
         return;
     }
     const QString ruc = grdContrib->item(fila, 0)->data(Qt::UserRole).toString();
     const QString nombre = grdContrib->item(fila, 1)->text();
-    try {
+    pComando([&] {
         if (iOpcion == 1) {
             lPosicionFila = fila;
             if (registro::nuevaDeclaracion())
@@ -174,27 +129,12 @@ void FrmContAbrir::CmdOpciones_Click(int index)
         } else {
             pPunteroNormal();
         }
-    } catch (const DbError &e) {
-        pMostrarError(e.number, e.description);
-    } catch (const ErrorEjecucion &e) {
-        pMostrarError(e.numero, e.descripcion);
-    }
+    });
 }
 
 void FrmContAbrir::grdContrib_DblClick()
 {
     CmdOpciones_Click(0);
-}
-
-void FrmContAbrir::grdContrib_RowColChange()
-{
-    if (!isEnabled())
-        return;
-    const int fila = grdContrib->currentRow();
-    if (fila < 0 || !grdContrib->item(fila, 0))
-        return;
-    pBarraEstado(vb::Trim(grdContrib->item(fila, 0)->text()), vb::Trim(grdContrib->item(fila, 1)->text()), gsPeriodo,
-                 gsFormulario);
 }
 
 void pRegistrarFrmContAbrir()

@@ -1,15 +1,11 @@
 #pragma once
 // The chooser of the user's stored declarations: opens one in the
 // declaration window (iOpcion 1) or deletes it with all its rows (iOpcion 3).
-#include "shell/ui/activaciones.h"
-#include <QDialog>
+#include "shell/ui/selector.h"
 
-class QGroupBox;
-class QLabel;
 class QPushButton;
-class QTableWidget;
 
-class FrmContAbrir : public QDialog {
+class FrmContAbrir : public SelectorDeclaraciones {
     Q_OBJECT
 public:
     explicit FrmContAbrir(QWidget *parent = nullptr);
@@ -20,24 +16,16 @@ public:
     // Loads or reloads the list.
     void pCargadatos();
 
-    QGroupBox *Frame1;
-    QLabel *Label1;
-    QTableWidget *grdContrib;
     QPushButton *CmdOpciones[2];   // 0 the action, 1 "&Salir"
 
 public slots:
     void CmdOpciones_Click(int index);
-    void grdContrib_DblClick();
-    void grdContrib_RowColChange();
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    void changeEvent(QEvent *e) override;
+    void grdContrib_DblClick() override;
 
 private:
-    void Form_Load();
-    bool m_cargada = false;
-    Activaciones m_activaciones{this};
+    void Form_Load() override;
+    // Every activation, the return from the declaration window included.
+    void Form_Activate() override;
 };
 
 // Plugs the chooser into the main window's "&Modificar" and "&Eliminar".

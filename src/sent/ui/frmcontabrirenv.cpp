@@ -1,13 +1,9 @@
 #include "sent/ui/frmcontabrirenv.h"
-#include "declaration/ui/selector.h"
 #include "platform/msgbox.h"
-#include "platform/vbruntime.h"
 #include "sent/ui/frm381env.h"
-#include "shell/core/errorejecucion.h"
 #include "shell/core/modglobal.h"
 #include "shell/ui/mdifrm.h"
 #include "shell/ui/modventanas.h"
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -16,12 +12,6 @@ FrmContAbrirEnv *gfrmContAbrirEnv = nullptr;
 
 namespace {
 
-void pMostrarError(int numero, const QString &descripcion)
-{
-    pPunteroNormal();
-    msg::MsgBox(fTextoError(numero, descripcion), 0, QStringLiteral("Error"));
-}
-
 QStringList textos(const DeclaracionEnviada &d)
 {
     return {d.docIdD, d.nombre, d.periodo, d.formulario, d.norden, d.fecEnv, d.control, d.correl};
@@ -29,17 +19,15 @@ QStringList textos(const DeclaracionEnviada &d)
 
 } // namespace
 
-FrmContAbrirEnv::FrmContAbrirEnv(QWidget *parent) : QDialog(parent)
+FrmContAbrirEnv::FrmContAbrirEnv(QWidget *parent)
+    : SelectorDeclaraciones(parent, QStringLiteral("Declaraciones Enviadas"),
+                            {QStringLiteral("N. Orden"), QStringLiteral("Fecha Env."), QStringLiteral("Control"),
+                             QStringLiteral("Correl")})
 {
     gfrmContAbrirEnv = this;
     setObjectName(QStringLiteral("FrmContAbrirEnv"));
     setWindowTitle(QStringLiteral("Registrar número de orden"));
-    pCrearSelector(
-        this, {Label1, Frame1, grdContrib, CmdOpciones}, QStringLiteral("Declaraciones Enviadas"),
-        {QStringLiteral("RUC"), QStringLiteral("Razón Social"), QStringLiteral("Periodo"), QStringLiteral("Formulario"),
-         QStringLiteral("N. Orden"), QStringLiteral("Fecha Env."), QStringLiteral("Control"), QStringLiteral("Correl")},
-        [this](int i) { CmdOpciones_Click(i); }, [this] { grdContrib_DblClick(); },
-        [this] { grdContrib_RowColChange(); });
+    pDisponer(CmdOpciones, [this](int i) { CmdOpciones_Click(i); });
     Label1->setText(QStringLiteral("Seleccione la Declaración que desea actualizar :"));
     CmdOpciones[0]->setText(QStringLiteral("&Modificar"));
 }
@@ -81,32 +69,16 @@ void FrmContAbrirEnv::Form_Activate()
 void FrmContAbrirEnv::pCargarLista(int fila)
 {
     QList<DeclaracionEnviada> filas;
-    try {
-        if (!gdbBase)
-            throw DbError(dberr::SinConexion, QStringLiteral("No hay una base de datos abierta."));
-        filas = fDeclaracionesEnviadas(*gdbBase);
-    } catch (const DbError &e) {
-        pMostrarError(e.number, e.description);
+    if (!fLeido([&filas](Database &db) { filas = fDeclaracionesEnviadas(db); }))
         return;
-    }
     m_filas = filas;
-    {
-        const QSignalBlocker bloqueo(grdContrib);
-        grdContrib->setRowCount(0);
-        grdContrib->setRowCount(filas.size());
-        for (int i = 0; i < filas.size(); ++i) {
-            const QStringList t = textos(filas.at(i));
-            for (int c = 0; c < t.size(); ++c) {
-                auto *item = new QTableWidgetItem(t.at(c));
-                if (c == 4 || c == 6 || c == 7)
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                grdContrib->setItem(i, c, item);
-            }
-        }
-        if (!filas.isEmpty())
-            grdContrib->setCurrentCell(qBound(0, fila, int(filas.size()) - 1), 0);
-    }
-    grdContrib_RowColChange();
+    QList<QStringList> lista;
+    for (const DeclaracionEnviada &d : filas)
+        lista << textos(d);
+    pLlenarGrilla(lista, fila, [](QTableWidgetItem *celda, int, int columna) {
+        if (columna == 4 || columna == 6 || columna == 7)
+            celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    });
 }
 
 DeclaracionEnviada FrmContAbrirEnv::filaActual() const
@@ -115,39 +87,17 @@ DeclaracionEnviada FrmContAbrirEnv::filaActual() const
     return fila >= 0 && fila < m_filas.size() ? m_filas.at(fila) : DeclaracionEnviada{};
 }
 
-void FrmContAbrirEnv::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!m_cargada) {
-        m_cargada = true;
-        Form_Load();
-    }
-}
-
-void FrmContAbrirEnv::changeEvent(QEvent *e)
-{
-    QDialog::changeEvent(e);
-    // Coming back from a message box is no activation of the form.
-    if (m_activaciones.activacion(e) && m_cargada && isEnabled()) {
-        try {
-            Form_Activate();
-        } catch (const ErrorEjecucion &err) {
-            pMostrarError(err.numero, err.descripcion);
-        }
-    }
-}
-
 void FrmContAbrirEnv::CmdOpciones_Click(int index)
 {
     if (index == 1) {
-        pBarraEstado(QString(), QString(), gsPeriodo, gsFormulario);
+        pLimpiarBarra();
         reject();
         return;
     }
     if (index != 0)
         return;
     pPunteroReloj();
-    if (m_filas.isEmpty() || grdContrib->currentRow() < 0) {
+    if (fFilaElegida() < 0) {
         pPunteroNormal();
         return;
     }
@@ -158,9 +108,7 @@ void FrmContAbrirEnv::CmdOpciones_Click(int index)
                                       windowTitle());
             if (r == msg::Yes) {
                 gsCorrel = d.correl;
-                if (!gdbBase)
-                    throw DbError(dberr::SinConexion, QStringLiteral("No hay una base de datos abierta."));
-                pEliminarEnviada(*gdbBase, d.docIdD, gsCorrel);
+                pEliminarEnviada(fBase(), d.docIdD, gsCorrel);
                 // Only the load disables the grid: emptied here it stays enabled.
                 pCargarLista(0);
             }
@@ -183,21 +131,11 @@ void FrmContAbrirEnv::CmdOpciones_Click(int index)
         pPunteroNormal();
     } catch (const DbError &e) {
         setEnabled(true);
-        pMostrarError(e.number, e.description);
+        pMostrarError(e);
     }
 }
 
 void FrmContAbrirEnv::grdContrib_DblClick()
 {
     CmdOpciones_Click(0);
-}
-
-void FrmContAbrirEnv::grdContrib_RowColChange()
-{
-    if (!isEnabled())
-        return;
-    const int fila = grdContrib->currentRow();
-    if (fila < 0 || fila >= m_filas.size())
-        return;
-    pBarraEstado(vb::Trim(m_filas.at(fila).docIdD), vb::Trim(m_filas.at(fila).nombre), gsPeriodo, gsFormulario);
 }

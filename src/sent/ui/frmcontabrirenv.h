@@ -4,15 +4,11 @@
 // send read-only in Frm381Env to register its order number, 3 deletes the
 // send with its detail and annex rows.
 #include "sent/core/enviadas.h"
-#include "shell/ui/activaciones.h"
-#include <QDialog>
+#include "shell/ui/selector.h"
 
-class QGroupBox;
-class QLabel;
 class QPushButton;
-class QTableWidget;
 
-class FrmContAbrirEnv : public QDialog {
+class FrmContAbrirEnv : public SelectorDeclaraciones {
     Q_OBJECT
 public:
     explicit FrmContAbrirEnv(QWidget *parent = nullptr);
@@ -20,32 +16,24 @@ public:
 
     long lPosicion = 0;   // row opened last, restored on each activation
 
-    QGroupBox *Frame1;
-    QLabel *Label1;
-    QTableWidget *grdContrib;      // columns 0-7 as DeclaracionEnviada
+    // grdContrib's columns 0-7 are DeclaracionEnviada's fields in order.
     QPushButton *CmdOpciones[2];   // 0 the operation, 1 "&Salir"
 
     // The send of the current row; empty when the list is.
     DeclaracionEnviada filaActual() const;
 
-    void Form_Load();
-    void Form_Activate();
+    void Form_Load() override;
+    // Not while the viewer is open over it (the window is disabled then).
+    void Form_Activate() override;
 
 public slots:
     void CmdOpciones_Click(int index);
-    void grdContrib_DblClick();
-    void grdContrib_RowColChange();
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    void changeEvent(QEvent *e) override;
+    void grdContrib_DblClick() override;
 
 private:
     // Reads the list again; the current row is `fila` (bounded), or none.
     void pCargarLista(int fila);
     QList<DeclaracionEnviada> m_filas;
-    bool m_cargada = false;
-    Activaciones m_activaciones{this};
 };
 
 // The chooser while it is open (the viewer enables it again through it).

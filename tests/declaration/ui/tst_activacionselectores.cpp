@@ -7,6 +7,9 @@
 //
 // Each chooser also opens from its command of the main window: titled by its
 // mode, with the list read and no box, "&Salir" closing it.
+//
+// The three keep the main window's status bar on their current row, and after
+// a reading that lost rows the row chosen last falls back to the list's last.
 #include "mensajesreales.h"
 #include "testdb.h"
 #include "declaration/ui/frmcontabrir.h"
@@ -15,6 +18,7 @@
 #include "sent/ui/frmcontabrirenv.h"
 #include "shell/core/modglobal.h"
 #include "shell/registro/ventanas.h"
+#include "shell/ui/barradeestadozrv.h"
 #include "shell/ui/mdifrm.h"
 #include "shell/ui/registroventanas.h"
 #include <QAction>
@@ -23,6 +27,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -37,6 +42,7 @@ struct Selector {
     std::unique_ptr<QDialog> ventana;
     QTableWidget *grilla = nullptr;
     QPushButton *salir = nullptr;
+    std::function<void(long)> elegirUltima;   // the row chosen last, as its operation notes it
 };
 
 Selector fCrear(Cual cual)
@@ -45,17 +51,25 @@ Selector fCrear(Cual cual)
     if (cual == Abrir) {
         auto *w = new FrmContAbrir;
         w->iOpcion = 1;
-        s = {std::unique_ptr<QDialog>(w), w->grdContrib, w->CmdOpciones[1]};
+        s = {std::unique_ptr<QDialog>(w), w->grdContrib, w->CmdOpciones[1], [w](long f) { w->lPosicionFila = f; }};
     } else if (cual == Imprimir) {
         auto *w = new FrmTipPrnR;
         w->bEstadoContri = false;
-        s = {std::unique_ptr<QDialog>(w), w->grdContrib, w->CmdImprimir[2]};
+        s = {std::unique_ptr<QDialog>(w), w->grdContrib, w->CmdImprimir[2], [w](long f) { w->lPosicion = f; }};
     } else {
         giModoEnviada = 1;
         auto *w = new FrmContAbrirEnv;
-        s = {std::unique_ptr<QDialog>(w), w->grdContrib, w->CmdOpciones[1]};
+        s = {std::unique_ptr<QDialog>(w), w->grdContrib, w->CmdOpciones[1], [w](long f) { w->lPosicion = f; }};
     }
     return s;
+}
+
+// Modal, as its opener shows it; a loop of boxes hides it.
+void pMostrar(const Selector &s, CerradorMensajes &cerrador)
+{
+    cerrador.ventana = s.ventana.get();
+    s.ventana->setWindowModality(Qt::ApplicationModal);
+    s.ventana->show();
 }
 
 } // namespace
@@ -121,10 +135,7 @@ private slots:
         QVERIFY(bloqueo->activo());
 
         Selector s = fCrear(Cual(cual));
-        cerrador.ventana = s.ventana.get();
-        // Modal, as its opener shows it.
-        s.ventana->setWindowModality(Qt::ApplicationModal);
-        s.ventana->show();
+        pMostrar(s, cerrador);
         // The load says the error; the first activation only ends that box.
         QTRY_VERIFY(s.ventana->isActiveWindow());
         pVaciarEventos();
@@ -153,6 +164,72 @@ private slots:
 
         s.salir->click();
         QVERIFY(!s.ventana->isVisible());
+    }
+
+    void filaYBarraDeEstado_data()
+    {
+        QTest::addColumn<int>("cual");
+        QTest::newRow("FrmContAbrir") << int(Abrir);
+        QTest::newRow("FrmTipPrnR") << int(Imprimir);
+        QTest::newRow("FrmContAbrirEnv") << int(Enviadas);
+    }
+    void filaYBarraDeEstado()
+    {
+        QFETCH(int, cual);
+        // Four declarations in every list, by RUC: A (the fixture's), B, C, D.
+        const QStringList rucs{kRuc, "20200000002", "20300000003", "20400000004"};
+        const QStringList nombres{"COMERCIAL A", "  COMERCIAL B  ", "COMERCIAL C ", "COMERCIAL D"};
+        for (int i = 1; i < 4; ++i) {
+            gdbBase->exec(QStringLiteral("INSERT INTO CONT (Tip_doc_d, Doc_id_d, Usuario, Nombre)"
+                                         " VALUES (6, ?, 'USUARIO1', ?)"),
+                          {rucs.at(i), nombres.at(i)});
+            gdbBase->exec(QStringLiteral("INSERT INTO CAB (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, estado)"
+                                         " VALUES (?, 6, '1998', '0951', 0)"),
+                          {rucs.at(i)});
+            gdbBase->exec(QStringLiteral("INSERT INTO HCAB (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, CORREL, NORDEN,"
+                                         " FEC_ENV, CONTROL) VALUES (?, 6, '1998', '0951', '1', 1, '1999-03-15',"
+                                         " '00000001')"),
+                          {rucs.at(i)});
+        }
+        CerradorMensajes cerrador;
+        MDIFrm principal;
+        BarradeEstadoZRV *barra = principal.BarradeEstadoZRV1;
+        const auto enLaBarra = [barra] {
+            return QStringList{barra->numdoc(), barra->razonsocial(), barra->periodo_ejercicio(), barra->formulario()};
+        };
+        Selector s = fCrear(Cual(cual));
+        pMostrar(s, cerrador);
+        QTRY_VERIFY(s.ventana->isActiveWindow());
+        pVaciarEventos();
+        QCOMPARE(s.grilla->rowCount(), 4);
+        QCOMPARE(s.grilla->currentRow(), 0);
+        QCOMPARE(enLaBarra(), (QStringList{kRuc, "COMERCIAL A", "1998", "0951"}));
+
+        // Another row, clicked in any column: its RUC and name, trimmed.
+        s.grilla->setCurrentCell(1, 2);
+        QCOMPARE(enLaBarra(), (QStringList{"20200000002", "COMERCIAL B", "1998", "0951"}));
+
+        // D was chosen last; B and D go meanwhile. Back from another window
+        // the list has A and C, and the row chosen last is the last one, C.
+        s.elegirUltima(3);
+        for (const char *tabla : {"CAB", "HCAB"})
+            gdbBase->exec(QStringLiteral("DELETE FROM ") + QLatin1String(tabla) + QStringLiteral(" WHERE DOC_ID_D IN (?, ?)"),
+                          {rucs.at(1), rucs.at(3)});
+        pVolverDeOtraVentana(s.ventana.get());
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(s.grilla->rowCount(), 2);
+        QTRY_VERIFY(s.ventana->isActiveWindow());
+        pVaciarEventos();
+        QCOMPARE(s.grilla->currentRow(), 1);
+        QCOMPARE(s.grilla->item(1, 0)->text(), rucs.at(2));
+        QCOMPARE(enLaBarra(), (QStringList{"20300000003", "COMERCIAL C", "1998", "0951"}));
+
+        // "&Salir" leaves the period and form code only.
+        s.salir->click();
+        QVERIFY(!s.ventana->isVisible());
+        QCOMPARE(enLaBarra(), (QStringList{"", "", "1998", "0951"}));
+        QCOMPARE(cerrador.textos, QStringList{});
     }
 
     void desdeElMenu_data()
