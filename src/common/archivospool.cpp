@@ -5,6 +5,7 @@
 #include "platform/noreplace.h"
 #include "platform/syserror.h"
 #include "platform/textfile.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,24 +50,6 @@ ErrorArchivo fError(const QString &que, const QString &ruta, int errnum)
 {
     return ErrorArchivo(vbFileError(errnum),
                         QStringLiteral("%1 '%2' (%3).").arg(que, QDir::cleanPath(ruta), sysCause(errnum)));
-}
-
-// 0, or the errno of the write that failed.
-int fEscribirTodo(int fd, const QByteArray &datos)
-{
-    const char *p = datos.constData();
-    qint64 resta = datos.size();
-    while (resta > 0) {
-        const ssize_t n = ::write(fd, p, size_t(resta));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        p += n;
-        resta -= n;
-    }
-    return 0;
 }
 
 QByteArray fCarpetaDe(const QByteArray &ruta)
@@ -336,7 +319,7 @@ int fGuardarCopia(const QByteArray &ruta, const QByteArray &copia)
                 error = n < 0 ? errno : 0;
                 break;
             }
-            error = fEscribirTodo(salida, QByteArray::fromRawData(bloque, int(n)));
+            error = wholefile::writeAll(salida, QByteArray::fromRawData(bloque, int(n)));
         }
         if (!error && ::fsync(salida) != 0)
             error = errno;
@@ -372,7 +355,7 @@ public:
         for (const QString &valor : fila)
             inicio += ' ' + fCampo(valor.toUtf8());
         inicio += '\n';
-        if (const int e = fEscribirTodo(m_diario.fd(), inicio)) {
+        if (const int e = wholefile::writeAll(m_diario.fd(), inicio)) {
             ::unlink(m_ruta.constData());
             throw fError(QStringLiteral("No se pudo escribir el archivo"), m_diario.path(), e);
         }
@@ -466,7 +449,7 @@ private:
     // Writes the rename down, on the disk with the journal's name. 0 or errno.
     int anotar(const Nombre &n)
     {
-        int e = fEscribirTodo(m_diario.fd(), fLinea(n));
+        int e = wholefile::writeAll(m_diario.fd(), fLinea(n));
         if (e == 0 && ::fdatasync(m_diario.fd()) != 0)
             e = errno;
         if (e == 0 && !m_nombreEnDisco) {
@@ -511,7 +494,7 @@ void ArchivoTemporal::escribir(const QByteArray &datos)
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
         errnum = errno;
     else
-        errnum = fEscribirTodo(fd, datos);
+        errnum = wholefile::writeAll(fd, datos);
     if (errnum != 0)
         throw fError(QStringLiteral("No se pudo escribir el archivo"), m_ruta, errnum);
 }
