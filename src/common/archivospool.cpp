@@ -84,6 +84,17 @@ int fAsegurarSubcarpeta(const QString &carpeta)
     return 0;
 }
 
+// A new file of the folder's temporaries, held. Raises ErrorArchivo.
+heldfile::Held fCrearEnTemporales(const QString &carpeta, const QString &sufijo)
+{
+    if (const int e = fAsegurarSubcarpeta(carpeta))
+        throw fError(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta, e);
+    heldfile::Held h = heldfile::create(fSubcarpeta(carpeta), kPrefijo, sufijo);
+    if (!h.isHeld())
+        throw fError(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta, h.error());
+    return h;
+}
+
 bool fExiste(const QByteArray &ruta)
 {
     struct stat st {};
@@ -344,12 +355,8 @@ class DiarioPublicacion {
 public:
     // fila: the registration's SPOOL row as stored. Raises ErrorArchivo.
     DiarioPublicacion(const QString &carpeta, const QStringList &fila)
+        : m_diario(fCrearEnTemporales(carpeta, kSufijoDiario))
     {
-        if (const int e = fAsegurarSubcarpeta(carpeta))
-            throw fError(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta, e);
-        m_diario = heldfile::create(fSubcarpeta(carpeta), kPrefijo, kSufijoDiario);
-        if (!m_diario.isHeld())
-            throw fError(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta, m_diario.error());
         m_ruta = fNativo(m_diario.path());
         QByteArray inicio = kCabecera + "\nFILA";
         for (const QString &valor : fila)
@@ -472,11 +479,7 @@ ArchivoTemporal::ArchivoTemporal(const QString &carpeta)
     const QDir dir(carpeta);
     if (!dir.exists())
         throw ErrorArchivo(vbFileError(ENOENT), QStringLiteral("No se encontró la carpeta '%1'.").arg(carpeta));
-    if (const int e = fAsegurarSubcarpeta(carpeta))
-        throw fError(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta, e);
-    m_archivo = heldfile::create(fSubcarpeta(carpeta), kPrefijo, kSufijo);
-    if (!m_archivo.isHeld())
-        throw fError(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta, m_archivo.error());
+    m_archivo = fCrearEnTemporales(carpeta, kSufijo);
     m_ruta = m_archivo.path();
 }
 
