@@ -8,6 +8,24 @@
 #include <cstdlib>
 #include <cstring>
 
+// The key code of the key that gives keysym (as X names keys: 0xff1b
+// Escape) on the keyboard of connection c; 0 when none gives it.
+inline xcb_keycode_t fCodigoTecla(xcb_connection_t *c, xcb_keysym_t keysym)
+{
+    const xcb_setup_t *s = xcb_get_setup(c);
+    const int n = s->max_keycode - s->min_keycode + 1;
+    auto r = xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, s->min_keycode, uint8_t(n)), nullptr);
+    xcb_keycode_t codigo = 0;
+    if (r) {
+        const xcb_keysym_t *k = xcb_get_keyboard_mapping_keysyms(r);
+        for (int i = 0; i < n * r->keysyms_per_keycode && !codigo; ++i)
+            if (k[i] == keysym)
+                codigo = xcb_keycode_t(s->min_keycode + i / r->keysyms_per_keycode);
+    }
+    std::free(r);
+    return codigo;
+}
+
 class XvfbPrueba {
 public:
     // Starts Xvfb on a display number of its own choosing (-displayfd); -noreset
