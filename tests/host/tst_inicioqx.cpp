@@ -149,9 +149,7 @@ private slots:
 
         QVERIFY2(teclado.altMas(ventana, 'f'), "velantis's window did not take the keyboard");   // &Formulario 0951
         const bool anotadoYa = esperar([&] { return QFileInfo(anotado).size() > 0; }, kArranque);
-        velantis.terminate();
-        if (!velantis.waitForFinished(5000))
-            velantis.kill();
+        terminar(velantis);
         QVERIFY2(anotadoYa, "the stand-in for Qx381 was not started");
         QFile f(anotado);
         QVERIFY(f.open(QIODevice::ReadOnly));

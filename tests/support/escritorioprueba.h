@@ -48,15 +48,7 @@ public:
         qputenv("QT_QPA_PLATFORM", "xcb");
         return true;
     }
-    ~Openbox()
-    {
-        if (m_openbox.state() != QProcess::NotRunning) {
-            m_openbox.terminate();
-            if (!m_openbox.waitForFinished(5000))
-                m_openbox.kill();
-            m_openbox.waitForFinished(2000);
-        }
-    }
+    ~Openbox() { terminar(m_openbox); }
     QString display() const { return m_x.display(); }
     const char *error() const { return m_error; }
 

@@ -1,12 +1,24 @@
 #pragma once
 // A private X server for the tests and bare windows on it, made straight
-// through xcb so that their title, class and mapping are exactly as wanted.
+// through xcb so that their title, class and mapping are exactly as wanted;
+// and the ending of the programs a test starts.
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <xcb/xcb.h>
 #include <cstdlib>
 #include <cstring>
+
+// Asks p to end, kills it when it has not ended within 5 s, and waits for it.
+inline void terminar(QProcess &p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(5000))
+        p.kill();
+    p.waitForFinished(2000);
+}
 
 // The key code of the key that gives keysym (as X names keys: 0xff1b
 // Escape) on the keyboard of connection c; 0 when none gives it.
@@ -49,15 +61,7 @@ public:
         m_display = QStringLiteral(":") + QString::fromLatin1(salida.trimmed());
         return true;
     }
-    ~XvfbPrueba()
-    {
-        if (m_x.state() != QProcess::NotRunning) {
-            m_x.terminate();
-            if (!m_x.waitForFinished(5000))
-                m_x.kill();
-            m_x.waitForFinished(2000);
-        }
-    }
+    ~XvfbPrueba() { terminar(m_x); }
     QString display() const { return m_display; }
 
 private:

@@ -4,6 +4,7 @@
 // set. Started from the host, Qx381 must find it and open its main window.
 #include "platform/gui/x11windows.h"
 #include "../../support/espera.h"
+#include "../../support/xprueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +18,6 @@ const QString kCaption = QStringLiteral("951 Declaración Pago Anual Impuesto a 
 const QString kSocket = QStringLiteral("qx-prueba");
 
 constexpr int kArranque = 20000;   // ms for a program started under load
-
-void terminar(QProcess &p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(5000))
-        p.kill();
-    p.waitForFinished(2000);
-}
 }
 
 class TstWayland : public QObject {
