@@ -5,6 +5,7 @@
 #include "platform/noreplace.h"
 #include "platform/syserror.h"
 #include "platform/textfile.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,24 +52,6 @@ ErrorArchivo fError(const QString &que, const QString &ruta, int errnum)
                         QStringLiteral("%1 '%2' (%3).").arg(que, QDir::cleanPath(ruta), sysCause(errnum)));
 }
 
-// 0, or the errno of the write that failed.
-int fEscribirTodo(int fd, const QByteArray &datos)
-{
-    const char *p = datos.constData();
-    qint64 resta = datos.size();
-    while (resta > 0) {
-        const ssize_t n = ::write(fd, p, size_t(resta));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        p += n;
-        resta -= n;
-    }
-    return 0;
-}
-
 QByteArray fCarpetaDe(const QByteArray &ruta)
 {
     const int i = ruta.lastIndexOf('/');
@@ -99,6 +82,17 @@ int fAsegurarSubcarpeta(const QString &carpeta)
         ::chmod(nativa.constData(), padre.st_mode & 07777);
     fSincronizarCarpeta(fNativo(QDir(carpeta).absolutePath()));
     return 0;
+}
+
+// A new file of the folder's temporaries, held. Raises ErrorArchivo.
+heldfile::Held fCrearEnTemporales(const QString &carpeta, const QString &sufijo)
+{
+    if (const int e = fAsegurarSubcarpeta(carpeta))
+        throw fError(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta, e);
+    heldfile::Held h = heldfile::create(fSubcarpeta(carpeta), kPrefijo, sufijo);
+    if (!h.isHeld())
+        throw fError(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta, h.error());
+    return h;
 }
 
 bool fExiste(const QByteArray &ruta)
@@ -336,7 +330,7 @@ int fGuardarCopia(const QByteArray &ruta, const QByteArray &copia)
                 error = n < 0 ? errno : 0;
                 break;
             }
-            error = fEscribirTodo(salida, QByteArray::fromRawData(bloque, int(n)));
+            error = wholefile::writeAll(salida, QByteArray::fromRawData(bloque, int(n)));
         }
         if (!error && ::fsync(salida) != 0)
             error = errno;
@@ -361,18 +355,14 @@ class DiarioPublicacion {
 public:
     // fila: the registration's SPOOL row as stored. Raises ErrorArchivo.
     DiarioPublicacion(const QString &carpeta, const QStringList &fila)
+        : m_diario(fCrearEnTemporales(carpeta, kSufijoDiario))
     {
-        if (const int e = fAsegurarSubcarpeta(carpeta))
-            throw fError(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta, e);
-        m_diario = heldfile::create(fSubcarpeta(carpeta), kPrefijo, kSufijoDiario);
-        if (!m_diario.isHeld())
-            throw fError(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta, m_diario.error());
         m_ruta = fNativo(m_diario.path());
         QByteArray inicio = kCabecera + "\nFILA";
         for (const QString &valor : fila)
             inicio += ' ' + fCampo(valor.toUtf8());
         inicio += '\n';
-        if (const int e = fEscribirTodo(m_diario.fd(), inicio)) {
+        if (const int e = wholefile::writeAll(m_diario.fd(), inicio)) {
             ::unlink(m_ruta.constData());
             throw fError(QStringLiteral("No se pudo escribir el archivo"), m_diario.path(), e);
         }
@@ -466,7 +456,7 @@ private:
     // Writes the rename down, on the disk with the journal's name. 0 or errno.
     int anotar(const Nombre &n)
     {
-        int e = fEscribirTodo(m_diario.fd(), fLinea(n));
+        int e = wholefile::writeAll(m_diario.fd(), fLinea(n));
         if (e == 0 && ::fdatasync(m_diario.fd()) != 0)
             e = errno;
         if (e == 0 && !m_nombreEnDisco) {
@@ -489,11 +479,7 @@ ArchivoTemporal::ArchivoTemporal(const QString &carpeta)
     const QDir dir(carpeta);
     if (!dir.exists())
         throw ErrorArchivo(vbFileError(ENOENT), QStringLiteral("No se encontró la carpeta '%1'.").arg(carpeta));
-    if (const int e = fAsegurarSubcarpeta(carpeta))
-        throw fError(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta, e);
-    m_archivo = heldfile::create(fSubcarpeta(carpeta), kPrefijo, kSufijo);
-    if (!m_archivo.isHeld())
-        throw fError(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta, m_archivo.error());
+    m_archivo = fCrearEnTemporales(carpeta, kSufijo);
     m_ruta = m_archivo.path();
 }
 
@@ -511,7 +497,7 @@ void ArchivoTemporal::escribir(const QByteArray &datos)
     if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
         errnum = errno;
     else
-        errnum = fEscribirTodo(fd, datos);
+        errnum = wholefile::writeAll(fd, datos);
     if (errnum != 0)
         throw fError(QStringLiteral("No se pudo escribir el archivo"), m_ruta, errnum);
 }

@@ -135,19 +135,9 @@ bool appendLine(const QString &path, const QString &line, QString *error, int *e
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return fail(QStringLiteral("No se pudo abrir"), errno);
-    const char *p = bytes.constData();
-    qint64 rest = bytes.size();
-    while (rest > 0) {
-        const ssize_t n = ::write(fd, p, size_t(rest));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int e = errno;
-            ::close(fd);
-            return fail(QStringLiteral("No se pudo escribir"), e);
-        }
-        p += n;
-        rest -= n;
+    if (const int e = wholefile::writeAll(fd, bytes)) {
+        ::close(fd);
+        return fail(QStringLiteral("No se pudo escribir"), e);
     }
     if (::close(fd) != 0)
         return fail(QStringLiteral("No se pudo escribir"), errno);

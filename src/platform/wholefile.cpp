@@ -12,25 +12,6 @@
 namespace wholefile {
 namespace {
 
-// Each step's own errno, taken right after the call that failed: a later
-// call (a cleanup, Qt's own bookkeeping) may set errno again.
-int writeAll(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qint64 rest = bytes.size();
-    while (rest > 0) {
-        const ssize_t n = ::write(fd, p, size_t(rest));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        p += n;
-        rest -= n;
-    }
-    return 0;
-}
-
 // A new file beside target under a short hidden name (one that fits
 // wherever the target's name fits), mode 0666 less the umask; its
 // descriptor, or -errno.
@@ -79,6 +60,23 @@ int replace(const QString &path, const QByteArray &bytes)
     if (error != 0)
         ::unlink(temporary.constData());
     return error;
+}
+
+int writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qint64 rest = bytes.size();
+    while (rest > 0) {
+        const ssize_t n = ::write(fd, p, size_t(rest));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        p += n;
+        rest -= n;
+    }
+    return 0;
 }
 
 } // namespace wholefile

@@ -16,4 +16,9 @@ namespace wholefile {
 // its own to tell why it failed.
 int replace(const QString &path, const QByteArray &bytes);
 
+// Writes every byte to fd, going on after a short write or an interrupted
+// one. Returns 0, or the errno of the write that failed, taken right after
+// it (a later call, a cleanup, may set errno again).
+int writeAll(int fd, const QByteArray &bytes);
+
 } // namespace wholefile

@@ -62,6 +62,18 @@ int retener(const QString &carpeta)
     return 0;
 }
 
+// A script registered as a print run registers it, alone: the name handed out.
+QString registrarGuion(Database &db, const QString &rpt, const QByteArray &texto)
+{
+    ArchivoTemporal guion(rpt);
+    guion.escribir(texto);
+    return fRegistrarYPublicar(db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                               QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
+                               [&](const QString &nombre, DiarioPublicacion &diario) {
+                                   guion.publicar(rpt + nombre, &diario);
+                               });
+}
+
 // Helper mode: one registration as a print run and a receipt make it, in the
 // host folder sysPath: a script under the spool name, a text that replaces
 // an earlier one in RPT/, a copy that replaces an earlier one in TMP/, and a
@@ -349,13 +361,7 @@ private slots:
         QCOMPARE(leer(rpt + QStringLiteral("0951199800A1.txt")), QByteArray("texto anterior"));
 
         // Nothing of it remains: the next registration hands out the same name.
-        ArchivoTemporal guion(rpt);
-        QCOMPARE(fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
-                                     QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
-                                     [&](const QString &nombre, DiarioPublicacion &diario) {
-                                         guion.publicar(rpt + nombre, &diario);
-                                     }),
-                 QStringLiteral("00000001.PRN"));
+        QCOMPARE(registrarGuion(*db, rpt, QByteArray()), QStringLiteral("00000001.PRN"));
     }
 
     // A replaced file that a failed registration puts back is the very file
@@ -511,13 +517,7 @@ private slots:
         QCOMPARE(filasSpool(*db), entera ? 1 : 0);
         QCOMPARE(c.estado(), entera ? kEntera : kNada);
 
-        ArchivoTemporal otro(c.rpt);
-        otro.escribir("otro guion");
-        QCOMPARE(fRegistrarYPublicar(*db, c.rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
-                                     QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
-                                     [&](const QString &nombre, DiarioPublicacion &diario) {
-                                         otro.publicar(c.rpt + nombre, &diario);
-                                     }),
+        QCOMPARE(registrarGuion(*db, c.rpt, "otro guion"),
                  entera ? QStringLiteral("00000002.PRN") : QStringLiteral("00000001.PRN"));
     }
 
@@ -531,14 +531,7 @@ private slots:
         QCOMPARE(c.registrar(QStringLiteral("tras\trename\t4\t")), QStringLiteral("matado"));
         QVERIFY(trazaarchivos::parada(c.traza));
         auto db = c.env.abrir();
-        ArchivoTemporal otro(c.rpt);
-        otro.escribir("otro guion");
-        QCOMPARE(fRegistrarYPublicar(*db, c.rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
-                                     QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
-                                     [&](const QString &nombre, DiarioPublicacion &diario) {
-                                         otro.publicar(c.rpt + nombre, &diario);
-                                     }),
-                 QStringLiteral("00000001.PRN"));
+        QCOMPARE(registrarGuion(*db, c.rpt, "otro guion"), QStringLiteral("00000001.PRN"));
         QCOMPARE(c.estado(), QStringList({"RPT/00000001.PRN: otro guion", "RPT/0951199800A1.txt: texto anterior",
                                           "TMP/0951199800A1.TXT: copia anterior"}));
         QCOMPARE(filasSpool(*db), 1);

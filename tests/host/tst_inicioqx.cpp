@@ -1,30 +1,19 @@
 // velantis as a user starts it, on a private X server: the programs it starts
 // run in the data folder, so the folders the user named relative to the folder
 // velantis was started in must reach them as the same folders.
+#include "../support/espera.h"
 #include "../support/xprueba.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <functional>
 #include <xcb/xtest.h>
 
 namespace {
 
-bool esperar(const std::function<bool()> &condicion, int ms = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condicion()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(100);
-    }
-    return true;
-}
+constexpr int kArranque = 20000;   // ms for a program started under load
 
 // The test's own connection to the display: velantis's window, and a key
 // typed there as the keyboard gives it.
@@ -76,9 +65,9 @@ public:
         xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         sincronizar();
-        if (!esperar([&] { return foco() == w; }))
+        if (!esperar([&] { return foco() == w; }, kArranque))
             return false;
-        const xcb_keycode_t alt = codigo(0xffe9), k = codigo(tecla);   // XK_Alt_L
+        const xcb_keycode_t alt = fCodigoTecla(m_c, 0xffe9), k = fCodigoTecla(m_c, tecla);   // XK_Alt_L
         xcb_test_fake_input(m_c, XCB_KEY_PRESS, alt, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(m_c, XCB_KEY_PRESS, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
         xcb_test_fake_input(m_c, XCB_KEY_RELEASE, k, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
@@ -88,22 +77,6 @@ public:
     }
 
 private:
-    xcb_keycode_t codigo(xcb_keysym_t simbolo)
-    {
-        const xcb_setup_t *s = xcb_get_setup(m_c);
-        const int n = s->max_keycode - s->min_keycode + 1;
-        auto mapa = xcb_get_keyboard_mapping_reply(m_c, xcb_get_keyboard_mapping(m_c, s->min_keycode, uint8_t(n)),
-                                                   nullptr);
-        xcb_keycode_t hallado = 0;
-        if (mapa) {
-            const xcb_keysym_t *simbolos = xcb_get_keyboard_mapping_keysyms(mapa);
-            for (int i = 0; i < n * mapa->keysyms_per_keycode && !hallado; ++i)
-                if (simbolos[i] == simbolo)
-                    hallado = xcb_keycode_t(s->min_keycode + i / mapa->keysyms_per_keycode);
-        }
-        std::free(mapa);
-        return hallado;
-    }
     xcb_window_t foco()
     {
         auto r = xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr);
@@ -169,16 +142,14 @@ private slots:
         Teclado teclado(m_x.display());
         QVERIFY(teclado.valido());
         xcb_window_t ventana = 0;
-        QVERIFY2(esperar([&] { return (ventana = teclado.ventana("Velantis")) != 0; }),
+        QVERIFY2(esperar([&] { return (ventana = teclado.ventana("Velantis")) != 0; }, kArranque),
                  qPrintable(QString::fromLocal8Bit(velantis.readAllStandardError())));
         // The first start made its settings file in the user's folder.
         QVERIFY(QFile::exists(inicio + QStringLiteral("/muestra/windows/QX000.INI")));
 
         QVERIFY2(teclado.altMas(ventana, 'f'), "velantis's window did not take the keyboard");   // &Formulario 0951
-        const bool anotadoYa = esperar([&] { return QFileInfo(anotado).size() > 0; });
-        velantis.terminate();
-        if (!velantis.waitForFinished(5000))
-            velantis.kill();
+        const bool anotadoYa = esperar([&] { return QFileInfo(anotado).size() > 0; }, kArranque);
+        terminar(velantis);
         QVERIFY2(anotadoYa, "the stand-in for Qx381 was not started");
         QFile f(anotado);
         QVERIFY(f.open(QIODevice::ReadOnly));

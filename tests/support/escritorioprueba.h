@@ -3,10 +3,10 @@
 // connection to that display, to see the windows as the window manager
 // leaves them and to do what a user, a task bar or the window manager's keys
 // would. The test's QApplication is made once the desktop runs, on it.
+#include "espera.h"
 #include "xprueba.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QList>
 #include <QPoint>
 #include <QProcess>
@@ -15,25 +15,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
-#include <functional>
 #include <initializer_list>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 namespace escritorio {
 
-// Waits, events running, until condicion holds; false once ms have gone by.
-inline bool esperar(const std::function<bool()> &condicion, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condicion()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
+using ::esperar;
 
 // Xvfb and openbox, with a home of its own (no user's settings). DISPLAY and
 // Qt's X11 platform are set for the application made after iniciar().
@@ -60,15 +48,7 @@ public:
         qputenv("QT_QPA_PLATFORM", "xcb");
         return true;
     }
-    ~Openbox()
-    {
-        if (m_openbox.state() != QProcess::NotRunning) {
-            m_openbox.terminate();
-            if (!m_openbox.waitForFinished(5000))
-                m_openbox.kill();
-            m_openbox.waitForFinished(2000);
-        }
-    }
+    ~Openbox() { terminar(m_openbox); }
     QString display() const { return m_x.display(); }
     const char *error() const { return m_error; }
 
@@ -179,18 +159,7 @@ public:
     // the X server has the focus in; keysym as X names keys (0xff1b Escape).
     bool tecla(uint32_t keysym)
     {
-        const xcb_setup_t *s = xcb_get_setup(m_c);
-        const int n = s->max_keycode - s->min_keycode + 1;
-        auto r = xcb_get_keyboard_mapping_reply(m_c, xcb_get_keyboard_mapping(m_c, s->min_keycode, uint8_t(n)),
-                                                nullptr);
-        uint8_t codigo = 0;
-        if (r) {
-            const xcb_keysym_t *k = xcb_get_keyboard_mapping_keysyms(r);
-            for (int i = 0; i < n * r->keysyms_per_keycode && !codigo; ++i)
-                if (k[i] == keysym)
-                    codigo = uint8_t(s->min_keycode + i / r->keysyms_per_keycode);
-        }
-        std::free(r);
+        const xcb_keycode_t codigo = fCodigoTecla(m_c, keysym);
         if (!codigo)
             return false;
         xcb_test_fake_input(m_c, XCB_KEY_PRESS, codigo, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);

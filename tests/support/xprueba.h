@@ -1,12 +1,42 @@
 #pragma once
 // A private X server for the tests and bare windows on it, made straight
-// through xcb so that their title, class and mapping are exactly as wanted.
+// through xcb so that their title, class and mapping are exactly as wanted;
+// and the ending of the programs a test starts.
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <xcb/xcb.h>
 #include <cstdlib>
 #include <cstring>
+
+// Asks p to end, kills it when it has not ended within 5 s, and waits for it.
+inline void terminar(QProcess &p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(5000))
+        p.kill();
+    p.waitForFinished(2000);
+}
+
+// The key code of the key that gives keysym (as X names keys: 0xff1b
+// Escape) on the keyboard of connection c; 0 when none gives it.
+inline xcb_keycode_t fCodigoTecla(xcb_connection_t *c, xcb_keysym_t keysym)
+{
+    const xcb_setup_t *s = xcb_get_setup(c);
+    const int n = s->max_keycode - s->min_keycode + 1;
+    auto r = xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, s->min_keycode, uint8_t(n)), nullptr);
+    xcb_keycode_t codigo = 0;
+    if (r) {
+        const xcb_keysym_t *k = xcb_get_keyboard_mapping_keysyms(r);
+        for (int i = 0; i < n * r->keysyms_per_keycode && !codigo; ++i)
+            if (k[i] == keysym)
+                codigo = xcb_keycode_t(s->min_keycode + i / r->keysyms_per_keycode);
+    }
+    std::free(r);
+    return codigo;
+}
 
 class XvfbPrueba {
 public:
@@ -31,15 +61,7 @@ public:
         m_display = QStringLiteral(":") + QString::fromLatin1(salida.trimmed());
         return true;
     }
-    ~XvfbPrueba()
-    {
-        if (m_x.state() != QProcess::NotRunning) {
-            m_x.terminate();
-            if (!m_x.waitForFinished(5000))
-                m_x.kill();
-            m_x.waitForFinished(2000);
-        }
-    }
+    ~XvfbPrueba() { terminar(m_x); }
     QString display() const { return m_display; }
 
 private:

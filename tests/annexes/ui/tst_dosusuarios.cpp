@@ -38,13 +38,8 @@ const QString kModificado = QStringLiteral("¿El formulario ha sido modificado, 
 const QString kExiste = QStringLiteral(
     "La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro contribuyente.");
 const QString kPregunta = QStringLiteral("¿Confirma que va a eliminar la declaración de\r\n\r\nEMPRESA UNO SAC?");
-const QString kModificada = QStringLiteral(
-    "Otro usuario modificó esta declaración después de que usted la abrió o la grabó en esta ventana. Para no"
-    " deshacer sus cambios, no se ha grabado nada: salga sin grabar y vuelva a abrirla con la opción modificar"
-    " declaración.");
-const QString kEliminada = QStringLiteral(
-    "Otro usuario eliminó esta declaración después de que usted la abrió o la grabó en esta ventana. No se ha"
-    " grabado nada: salga sin grabar y, si aún la necesita, regístrela con la opción nueva declaración.");
+using comunpersist::kEliminada;
+using comunpersist::kModificada;
 const QString kAnexosAjenos = QStringLiteral(
     "Otro usuario está registrando una declaración de este contribuyente y grabó sus anexos después de que usted"
     " abrió esta ventana. Para no tomar ni reemplazar sus importes, no se ha grabado nada: salga sin grabar.");

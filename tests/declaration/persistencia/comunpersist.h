@@ -38,4 +38,14 @@ bool iniciarVentana(std::unique_ptr<testdb::Entorno> &env, cUtilitario &util, co
 // Drops gdbBase, goUtilitario and env.
 void terminarVentana(std::unique_ptr<testdb::Entorno> &env);
 
+// What a write is told when another user changed or deleted the declaration
+// after its window read or wrote it.
+inline const QString kModificada = QStringLiteral(
+    "Otro usuario modificó esta declaración después de que usted la abrió o la grabó en esta ventana. Para no"
+    " deshacer sus cambios, no se ha grabado nada: salga sin grabar y vuelva a abrirla con la opción modificar"
+    " declaración.");
+inline const QString kEliminada = QStringLiteral(
+    "Otro usuario eliminó esta declaración después de que usted la abrió o la grabó en esta ventana. No se ha"
+    " grabado nada: salga sin grabar y, si aún la necesita, regístrela con la opción nueva declaración.");
+
 } // namespace comunpersist

@@ -15,13 +15,8 @@ namespace {
 
 const QString kRuc = QStringLiteral("20100070970");
 
-const QString kModificada = QStringLiteral(
-    "Otro usuario modificó esta declaración después de que usted la abrió o la grabó en esta ventana. Para no"
-    " deshacer sus cambios, no se ha grabado nada: salga sin grabar y vuelva a abrirla con la opción modificar"
-    " declaración.");
-const QString kEliminada = QStringLiteral(
-    "Otro usuario eliminó esta declaración después de que usted la abrió o la grabó en esta ventana. No se ha"
-    " grabado nada: salga sin grabar y, si aún la necesita, regístrela con la opción nueva declaración.");
+using comunpersist::kEliminada;
+using comunpersist::kModificada;
 const QString kRegistrada = QStringLiteral(
     "Otro usuario grabó una declaración de este contribuyente después de que usted abrió esta ventana. Para no"
     " reemplazarla, no se ha grabado nada: salga sin grabar y ábrala con la opción modificar declaración.");

@@ -58,15 +58,6 @@ class TstInicio : public QObject {
         }
         return false;
     }
-    void terminar(QProcess &p)
-    {
-        if (p.state() == QProcess::NotRunning)
-            return;
-        p.terminate();
-        if (!p.waitForFinished(5000))
-            p.kill();
-        p.waitForFinished(2000);
-    }
 
 private slots:
     void initTestCase()

@@ -3,9 +3,10 @@
 // X clients, Qt's Wayland platform installed, WAYLAND_DISPLAY and DISPLAY both
 // set. Started from the host, Qx381 must find it and open its main window.
 #include "platform/gui/x11windows.h"
+#include "../../support/espera.h"
+#include "../../support/xprueba.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,27 +17,7 @@ namespace {
 const QString kCaption = QStringLiteral("951 Declaración Pago Anual Impuesto a la Renta 3RA. CATEGORIA - 1998 v 2.0");
 const QString kSocket = QStringLiteral("qx-prueba");
 
-bool esperar(const std::function<bool()> &condicion, int ms = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condicion()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(100);
-    }
-    return true;
-}
-
-void terminar(QProcess &p)
-{
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(5000))
-        p.kill();
-    p.waitForFinished(2000);
-}
+constexpr int kArranque = 20000;   // ms for a program started under load
 }
 
 class TstWayland : public QObject {
@@ -84,7 +65,7 @@ private slots:
                      const auto m = listo.match(f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
                      m_display = m.captured(1);
                      return m.hasMatch();
-                 }),
+                 }, kArranque),
                  "weston started no X server (xwayland is needed)");
         // The window lookup of the test reads the compositor's X server.
         qputenv("DISPLAY", m_display.toLocal8Bit());
@@ -102,14 +83,15 @@ private slots:
         QProcess host;
         host.setProcessEnvironment(e);
         host.start(QStringLiteral(QX_BIN_DIR "/velantis"), {carpeta.filePath(QStringLiteral("datos"))});
-        QVERIFY2(esperar([] { return x11::hasVisibleTopLevel(QStringLiteral("Velantis")); }),
+        QVERIFY2(esperar([] { return x11::hasVisibleTopLevel(QStringLiteral("Velantis")); }, kArranque),
                  qPrintable(QString::fromLocal8Bit(host.readAllStandardError())));
 
         QProcess qx;
         qx.setProcessEnvironment(e);
         qx.start(QStringLiteral(QX_BIN_DIR "/Qx381"), {});
-        const bool abierta = esperar([&] { return x11::hasVisibleTopLevel(kCaption) || qx.state() == QProcess::NotRunning; })
-                             && qx.state() == QProcess::Running;
+        const bool abierta =
+            esperar([&] { return x11::hasVisibleTopLevel(kCaption) || qx.state() == QProcess::NotRunning; }, kArranque)
+            && qx.state() == QProcess::Running;
         QFile mensajes(carpeta.filePath(QStringLiteral("mensajes.log")));
         const QString vistos = mensajes.open(QIODevice::ReadOnly) ? QString::fromUtf8(mensajes.readAll()) : QString();
         QVERIFY2(abierta, qPrintable(vistos + QString::fromLocal8Bit(qx.readAllStandardError())));
@@ -129,7 +111,7 @@ private slots:
         host.start(QStringLiteral(QX_BIN_DIR "/velantis"), {carpeta.filePath(QStringLiteral("datos"))});
         QVERIFY(host.waitForStarted(10000));
         // Its first start makes the settings file, then shows the window.
-        QVERIFY(esperar([&] { return QFile::exists(carpeta.filePath(QStringLiteral("windows/QX000.INI"))); }));
+        QVERIFY(esperar([&] { return QFile::exists(carpeta.filePath(QStringLiteral("windows/QX000.INI"))); }, kArranque));
         QVERIFY2(!host.waitForFinished(3000), qPrintable(QString::fromLocal8Bit(host.readAllStandardError())));
         QVERIFY(!x11::hasVisibleTopLevel(QStringLiteral("Velantis")));
         terminar(host);

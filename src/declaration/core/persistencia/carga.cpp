@@ -130,7 +130,6 @@ bool pCargarCasillas(VentanaDeclaracion &v, Database &db, const OrigenCarga &o)
         return false;
 
     // A send is one CORREL among the sends of the declaration.
-    const auto llave = [&o](const QString &ruc) { return o.llave(ruc); };
     const QString condicion = o.condicion();
 
     // All read in one read transaction before the boxes take their values:
@@ -138,10 +137,10 @@ bool pCargarCasillas(VentanaDeclaracion &v, Database &db, const OrigenCarga &o)
     // stored, are one state of the declaration.
     Transaction lectura(db, false);
     const QList<QSqlRecord> filas =
-        db.select(QStringLiteral("SELECT Casilla, i_valor FROM ") + o.detalle + condicion, llave(v.sRuc()));
+        db.select(QStringLiteral("SELECT Casilla, i_valor FROM ") + o.detalle + condicion, o.llave(v.sRuc()));
     const QString rucCabecera = vb::Trim(v.control(Campos::TxtNumRuc));
     const QList<QSqlRecord> cab =
-        db.select(QStringLiteral("SELECT bcolibrad, nrocheque FROM ") + o.cabecera + condicion, llave(rucCabecera));
+        db.select(QStringLiteral("SELECT bcolibrad, nrocheque FROM ") + o.cabecera + condicion, o.llave(rucCabecera));
     v.leida() = fDeclaracionLeida(db, v.sRuc(), o);
     lectura.commit();
 

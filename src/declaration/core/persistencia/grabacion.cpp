@@ -155,10 +155,12 @@ Registro EscrituraDeclaracion::fCompleto(const QString &tabla, const QSqlRecord 
     return fRegistroCompleto(m_db, tabla, guardado, asignados);
 }
 
-Registro fRegistroCompleto(const Database &db, const QString &tabla, const QSqlRecord *guardado,
-                           const Registro &asignados)
+namespace {
+
+// The columns of tabla in their order, read once: the tables do not change
+// while the program runs.
+QStringList fColumnas(const Database &db, const QString &tabla)
 {
-    // The tables do not change while the program runs.
     static QHash<QString, QStringList> columnas;
     const QString clave = db.path() + QChar(0x1f) + tabla;
     auto it = columnas.constFind(clave);
@@ -169,10 +171,19 @@ Registro fRegistroCompleto(const Database &db, const QString &tabla, const QSqlR
             nombres << estructura.fieldName(i);
         it = columnas.insert(clave, nombres);
     }
+    return *it;
+}
+
+} // namespace
+
+Registro fRegistroCompleto(const Database &db, const QString &tabla, const QSqlRecord *guardado,
+                           const Registro &asignados)
+{
+    const QStringList columnas = fColumnas(db, tabla);
     Registro r;
-    r.reserve(it->size());
-    for (int k = 0; k < it->size(); ++k) {
-        const QString &nombre = it->at(k);
+    r.reserve(columnas.size());
+    for (int k = 0; k < columnas.size(); ++k) {
+        const QString &nombre = columnas.at(k);
         QVariant valor;
         bool asignado = false;
         for (const Campo &c : asignados) {
@@ -199,8 +210,8 @@ Registro fRegistroCompleto(const Database &db, const QString &tabla, const QSqlR
 QString fSelectCompleto(const Database &db, const QString &tabla)
 {
     QStringList nombres;
-    for (const Campo &c : fRegistroCompleto(db, tabla, nullptr, {}))
-        nombres << db.handle().driver()->escapeIdentifier(c.nombre, QSqlDriver::FieldName);
+    for (const QString &c : fColumnas(db, tabla))
+        nombres << db.handle().driver()->escapeIdentifier(c, QSqlDriver::FieldName);
     return QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla;
 }
 
