@@ -12,6 +12,14 @@ QStringList texto(const DeclaracionEnviada &d)
 {
     return {d.docIdD, d.nombre, d.periodo, d.formulario, d.norden, d.fecEnv, d.control, d.correl};
 }
+// A send as the chooser lists it.
+DeclaracionEnviada listada(const QString &docIdD, const QString &correl)
+{
+    for (const DeclaracionEnviada &d : fDeclaracionesEnviadas(*gdbBase))
+        if (d.docIdD == docIdD && d.correl == correl)
+            return d;
+    return {};
+}
 QStringList todo()
 {
     return filas(QStringLiteral("HCAB"), QStringLiteral("DOC_ID_D, PERIODO, CORREL, NORDEN, CONTROL"))
@@ -47,7 +55,7 @@ private slots:
     void eliminaSoloEseEnvio()
     {
         const QStringList antes = todo();
-        pEliminarEnviada(*gdbBase, kAndina, QStringLiteral("1"));
+        QCOMPARE(fEliminarEnviada(*gdbBase, listada(kAndina, QStringLiteral("1"))), QString());
         QStringList quedan = antes;
         for (const QString &f : antes)
             if (f.startsWith(QStringLiteral("'%1'|'1998'|'1'|").arg(kAndina))
@@ -70,12 +78,13 @@ private slots:
     void eliminaTodoONada()
     {
         QFETCH(QString, sentencia);
+        const DeclaracionEnviada d = listada(kAndina, QStringLiteral("2"));
         const QStringList antes = todo();
         gdbBase->setFaultHook([sentencia](const QString &sql) {
             if (sql.startsWith(sentencia))
                 throw DbError(dberr::Bloqueada, QStringLiteral("La base de datos está bloqueada."));
         });
-        QVERIFY_THROWS_EXCEPTION(DbError, pEliminarEnviada(*gdbBase, kAndina, QStringLiteral("2")));
+        QVERIFY_THROWS_EXCEPTION(DbError, fEliminarEnviada(*gdbBase, d));
         gdbBase->setFaultHook({});
         QCOMPARE(todo(), antes);
     }
@@ -116,14 +125,58 @@ private slots:
     // waits for them instead of failing them halfway.
     void escriturasInmediatas()
     {
+        const DeclaracionEnviada d = listada(kAndina, QStringLiteral("2"));
         QStringList sentencias;
         gdbBase->setFaultHook([&sentencias](const QString &sql) { sentencias << sql.section(QLatin1Char(' '), 0, 2); });
-        QVERIFY(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 1));
-        pEliminarEnviada(*gdbBase, kAndina, QStringLiteral("2"));
+        QVERIFY(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 4567));
+        QCOMPARE(fEliminarEnviada(*gdbBase, d), QString());
         gdbBase->setFaultHook({});
         QCOMPARE(sentencias, (QStringList{"BEGIN IMMEDIATE", "UPDATE HCAB SET", "COMMIT",
-                                          "BEGIN IMMEDIATE", "DELETE FROM HACTA", "DELETE FROM HDET",
-                                          "DELETE FROM HCAB", "COMMIT"}));
+                                          "BEGIN IMMEDIATE", "SELECT NORDEN FROM", "DELETE FROM HACTA",
+                                          "DELETE FROM HDET", "DELETE FROM HCAB", "COMMIT"}));
+    }
+
+    // The send is deleted only as the list showed it: a number another user
+    // registered since, or a delete of theirs, leaves everything as it is
+    // and says so.
+    void eliminaComoSeMostro_data()
+    {
+        QTest::addColumn<QString>("correl");
+        QTest::addColumn<QString>("otro");       // the other user's write, on its own connection
+        QTest::addColumn<QString>("mensaje");    // empty: deleted
+        const QString registro = QStringLiteral(
+            "Otro usuario registró un número de orden en esta declaración enviada después de que la lista la"
+            " mostró. Para no perderlo, no se ha eliminado nada: si aún desea eliminarla, vuelva a elegir"
+            " Eliminar.");
+        QTest::newRow("sin cambios") << "2" << "" << "";
+        QTest::newRow("otro registra el número") << "1" << "UPDATE HCAB SET NORDEN=111111" << registro;
+        QTest::newRow("otro cambia el número mostrado") << "2" << "UPDATE HCAB SET NORDEN=222222" << registro;
+        QTest::newRow("otro la elimina")
+            << "2" << "DELETE FROM HCAB"
+            << "Otro usuario eliminó esta declaración mientras usted confirmaba su eliminación.";
+    }
+    void eliminaComoSeMostro()
+    {
+        QFETCH(QString, correl);
+        QFETCH(QString, otro);
+        QFETCH(QString, mensaje);
+        const DeclaracionEnviada mostrada = listada(kAndina, correl);
+        QCOMPARE(mostrada.correl, correl);
+        if (!otro.isEmpty()) {
+            auto otra = Database::open(m_env->rutaBase);
+            otra->exec(otro + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO='1998' AND CORREL=?"), {kAndina, correl});
+        }
+        const QStringList antes = todo();
+        QCOMPARE(fEliminarEnviada(*gdbBase, mostrada), mensaje);
+        if (!mensaje.isEmpty()) {
+            QCOMPARE(todo(), antes);
+        } else {
+            const QString envio = QStringLiteral("'%1'|'2'").arg(kAndina);
+            QVERIFY(!filas(QStringLiteral("HCAB")).contains(envio));
+            QVERIFY(!filas(QStringLiteral("HDET")).contains(envio));
+            QVERIFY(!filas(QStringLiteral("HACTA")).contains(envio));
+            QVERIFY(filas(QStringLiteral("HCAB")).contains(QStringLiteral("'%1'|'1'").arg(kAndina)));
+        }
     }
 
     // Another program removed the send: nothing is stored, and no row is made.

@@ -38,14 +38,44 @@ QList<DeclaracionEnviada> fDeclaracionesEnviadas(const Database &db)
     return l;
 }
 
-void pEliminarEnviada(Database &db, const QString &docIdD, const QString &correl)
+namespace {
+
+// HACTA, HDET and HCAB, in that order.
+void pBorrarEnvio(Database &db, const QString &docIdD, const QString &correl)
 {
-    Transaction t(db, true);
     const QVariantList p = llave(docIdD, correl);
     db.exec(QStringLiteral("DELETE FROM HACTA") + kLlave, p);
     db.exec(QStringLiteral("DELETE FROM HDET") + kLlave, p);
     db.exec(QStringLiteral("DELETE FROM HCAB") + kLlave, p);
+}
+
+// The order number of the send as the chooser lists it; nullopt without its row.
+std::optional<QString> fNumeroOrdenGuardado(const Database &db, const QString &docIdD, const QString &correl)
+{
+    const QList<QVariantList> filas = db.selectValues(QStringLiteral("SELECT NORDEN FROM HCAB") + kLlave,
+                                                      llave(docIdD, correl));
+    if (filas.isEmpty())
+        return std::nullopt;
+    return vb::CStr(filas.first().first());
+}
+
+} // namespace
+
+QString fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada)
+{
+    Transaction t(db, true);
+    // Looked at under the write lock: a number another user registered after
+    // the list showed the send is not deleted unseen.
+    const std::optional<QString> guardado = fNumeroOrdenGuardado(db, mostrada.docIdD, mostrada.correl);
+    if (!guardado)
+        return QStringLiteral("Otro usuario eliminó esta declaración mientras usted confirmaba su eliminación.");
+    if (vb::Trim(*guardado) != vb::Trim(mostrada.norden))
+        return QStringLiteral("Otro usuario registró un número de orden en esta declaración enviada después de que"
+                              " la lista la mostró. Para no perderlo, no se ha eliminado nada: si aún desea"
+                              " eliminarla, vuelva a elegir Eliminar.");
+    pBorrarEnvio(db, mostrada.docIdD, mostrada.correl);
     t.commit();
+    return QString();
 }
 
 double fNumeroOrden(const QString &texto)
@@ -58,16 +88,6 @@ namespace {
 int fEscribirNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden)
 {
     return db.exec(QStringLiteral("UPDATE HCAB SET NORDEN=?") + kLlave, QVariantList{norden} + llave(docIdD, correl));
-}
-
-// The order number of the send as the chooser lists it; nullopt without its row.
-std::optional<QString> fNumeroOrdenGuardado(const Database &db, const QString &docIdD, const QString &correl)
-{
-    const QList<QVariantList> filas = db.selectValues(QStringLiteral("SELECT NORDEN FROM HCAB") + kLlave,
-                                                      llave(docIdD, correl));
-    if (filas.isEmpty())
-        return std::nullopt;
-    return vb::CStr(filas.first().first());
 }
 
 } // namespace

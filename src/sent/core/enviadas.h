@@ -27,10 +27,13 @@ struct DeclaracionEnviada {
 // were made. Raises DbError.
 QList<DeclaracionEnviada> fDeclaracionesEnviadas(const Database &db);
 
-// Removes the HACTA, HDET and HCAB rows of one send, in that order, in one
-// transaction that takes the write lock at once: all three or none. docIdD
-// as stored. Raises DbError (nothing removed then).
-void pEliminarEnviada(Database &db, const QString &docIdD, const QString &correl);
+// Removes the HACTA, HDET and HCAB rows of the send the chooser's list
+// showed, in that order, in one transaction that takes the write lock at
+// once: all three or none; and only while the send is there with the order
+// number the list showed. Empty when removed; else what the user is told
+// (another user deleted it, or registered a number since), and nothing is
+// removed. Raises DbError (nothing removed then).
+QString fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada);
 
 // The order number of a typed text: the number of its trimmed digits; an
 // empty text gives 0.

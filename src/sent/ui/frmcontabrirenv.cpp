@@ -108,7 +108,11 @@ void FrmContAbrirEnv::CmdOpciones_Click(int index)
                                       windowTitle());
             if (r == msg::Yes) {
                 gsCorrel = d.correl;
-                pEliminarEnviada(fBase(), d.docIdD, gsCorrel);
+                const QString ajeno = fEliminarEnviada(fBase(), d);
+                if (!ajeno.isEmpty()) {
+                    pPunteroNormal();
+                    msg::MsgBox(ajeno, 48, windowTitle());
+                }
                 // Only the load disables the grid: emptied here it stays enabled.
                 pCargarLista(0);
             }

@@ -43,6 +43,9 @@ using comunpersist::kModificada;
 const QString kAnexosAjenos = QStringLiteral(
     "Otro usuario está registrando una declaración de este contribuyente y grabó sus anexos después de que usted"
     " abrió esta ventana. Para no tomar ni reemplazar sus importes, no se ha grabado nada: salga sin grabar.");
+const QString kRegistrada = QStringLiteral(
+    "Otro usuario grabó una declaración de este contribuyente después de que usted abrió esta ventana. Para no"
+    " reemplazarla, no se ha grabado nada: salga sin grabar y ábrala con la opción modificar declaración.");
 const QString kSalirAjeno = QStringLiteral(
     "Otro usuario modificó esta declaración después de que usted grabó sus anexos en esta ventana. Para no"
     " deshacer sus cambios, no se ha eliminado nada.");
@@ -333,6 +336,12 @@ private slots:
         QTest::newRow("grabar sobre los anexos de otro, y la grabación del otro")
             << (nuevas + QStringList{"B grabar", "A grabar"}) << QStringList{kGrabada} << false
             << QStringList{"131=-8000", "acta 199805=8000", "cabecera grabada"};
+
+        // B saved a new declaration of the taxpayer after A's window opened:
+        // A's calculator would store its rows under B's declaration.
+        QTest::newRow("anexo tras grabar otro una nueva")
+            << (nueva + QStringList{"B nueva", "B respuestas", "B grabar", "A anexo 1=1000 aceptar"})
+            << QStringList{kRegistrada} << true << QStringList{"131=0", "acta ", "cabecera grabada"};
 
         // B opens the bare header A's calculator left and changes the rows:
         // A's "&Salir" leaves them.

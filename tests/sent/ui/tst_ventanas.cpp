@@ -185,6 +185,32 @@ private slots:
         }
     }
 
+    // Another user registered a number on the listed send before the user
+    // confirmed: said so, nothing deleted, and the list shows that number.
+    void eliminarTrasRegistrarOtro()
+    {
+        giModoEnviada = 3;
+        FrmContAbrirEnv w;
+        w.show();
+        w.grdContrib->setCurrentCell(1, 0);
+        QCOMPARE(w.grdContrib->item(1, 4)->text(), QStringLiteral("4567"));
+        Database::open(m_env->rutaBase)
+            ->exec(QStringLiteral("UPDATE HCAB SET NORDEN=98765 WHERE DOC_ID_D=? AND PERIODO='1998' AND CORREL='2'"),
+                   {kAndina});
+        const QStringList antes = filas(QStringLiteral("HCAB"));
+        msg::ScriptedAnswerer r({msg::Yes, msg::OK});
+        w.grdContrib_DblClick();
+        QCOMPARE(r.shown().size(), 2);
+        QCOMPARE(r.shown().at(1).text,
+                 QStringLiteral("Otro usuario registró un número de orden en esta declaración enviada después de que"
+                                " la lista la mostró. Para no perderlo, no se ha eliminado nada: si aún desea"
+                                " eliminarla, vuelva a elegir Eliminar."));
+        QCOMPARE(r.shown().at(1).style, 48);
+        QCOMPARE(r.shown().at(1).title, QStringLiteral("Eliminar Declaraciones Enviadas"));
+        QCOMPARE(filas(QStringLiteral("HCAB")), antes);
+        QCOMPARE(w.grdContrib->item(1, 4)->text(), QStringLiteral("98765"));
+    }
+
     // The last send deleted: the list is empty, the grid enabled at load
     // stays enabled, and the button asks nothing more.
     void eliminarElUltimo()
