@@ -136,13 +136,19 @@ QByteArray fLinea(const Nombre &n)
 }
 
 // What a journal says: the SPOOL row of its registration (CodRep,
-// Secuencia, Archivo, Fecha, Usuario as stored) and the renames written
-// down. A line not ended (the last write of a run cut off) was never
+// Secuencia, Archivo, Fecha, Usuario as stored), the renames written down,
+// and whether its COMMIT was written down as done. A line not ended (the last write of a run cut off) was never
 // synced, so its rename was never made: it is left out.
 struct Diario {
     QStringList fila;
     std::vector<Nombre> nombres;
+    bool confirmada = false;
 };
+
+// Written down once the COMMIT returned: from then on the registration is
+// finished whatever becomes of its row (the host deletes the rows it has
+// dealt with).
+const QByteArray kConfirmada = "CONFIRMADA\n";
 
 Diario fLeerDiario(int fd)
 {
@@ -166,6 +172,8 @@ Diario fLeerDiario(int fd)
         if (c.first() == "FILA" && c.size() == 6 && d.fila.isEmpty()) {
             for (int i = 1; i < 6; ++i)
                 d.fila << QString::fromUtf8(fValor(c[i]));
+        } else if (linea + '\n' == kConfirmada) {
+            d.confirmada = true;
         } else if (c.first() == "NOMBRE" && c.size() == 7 && (c[1] == "R" || c[1] == "N")) {
             Nombre n;
             n.sinReemplazo = c[1] == "N";
@@ -269,11 +277,12 @@ bool fResolverDiario(Database &db, const heldfile::Held &diario)
         for (const QString &v : d.fila)
             valores << v;
         const bool confirmada =
-            db.scalar(QStringLiteral("SELECT count(*) FROM SPOOL WHERE CodRep IS ? AND Secuencia IS ?"
-                                     " AND Archivo IS ? AND Fecha IS ? AND Usuario IS ?"),
-                      valores)
-                .toInt()
-            > 0;
+            d.confirmada
+            || db.scalar(QStringLiteral("SELECT count(*) FROM SPOOL WHERE CodRep IS ? AND Secuencia IS ?"
+                                        " AND Archivo IS ? AND Fecha IS ? AND Usuario IS ?"),
+                         valores)
+                       .toInt()
+                   > 0;
         ok = confirmada ? fCompletar(d.nombres) : fDeshacer(d.nombres, true);
         ok = fSincronizarTodas(fCarpetas(d.nombres)) && ok;
     }
@@ -435,9 +444,14 @@ public:
         }
     }
 
-    // Committed: the copies of the replaced files go, then the journal.
+    // Committed: that is written down first, so that a later run finishes
+    // the registration even once the host has removed its row; then the
+    // copies of the replaced files go, then the journal. Where the mark
+    // cannot be written the row still tells.
     void terminar()
     {
+        if (wholefile::writeAll(m_diario.fd(), kConfirmada) == 0)
+            ::fdatasync(m_diario.fd());
         if (fCompletar(m_nombres))
             ::unlink(m_ruta.constData());
     }

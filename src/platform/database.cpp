@@ -150,6 +150,10 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &wor
         db->m_filePath = fi.absoluteFilePath();
         db->m_fileId = fileId(db->m_filePath);
         db->setBusyTimeout(kBusyTimeoutMs);
+        // A commit is on the disk when it returns, its rollback journal's
+        // removal synced with the folder: files named for a row (a print's,
+        // a receipt's) must not outlive a row a power cut would take back.
+        db->exec(QStringLiteral("PRAGMA synchronous = EXTRA"));
     } catch (const DbError &e) {
         if (e.number == dberr::FormatoNoReconocido)
             throw DbError(e.number, notADbText(path));

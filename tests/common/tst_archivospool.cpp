@@ -443,7 +443,9 @@ private slots:
     // What makes a registration durable, file by file: written, synced,
     // renamed (the rename written down in the journal and synced first), the
     // folders of the name and of the temporary synced, and only then the
-    // COMMIT; the journal goes after it.
+    // COMMIT, on the disk with the database's folder when it returns; then
+    // the COMMIT is written down in the journal and synced, and the journal
+    // goes.
     void ordenDeLasLlamadas()
     {
         Carpeta c;
@@ -453,15 +455,25 @@ private slots:
         for (const QString &destino : {c.rpt + QStringLiteral("00000001.PRN"), c.rpt + QStringLiteral("0951199800A1.txt"),
                                        c.tmp + QStringLiteral("0951199800A1.TXT"), c.tmp + QStringLiteral("PR0003_1.pdf")})
             QCOMPARE(trazaarchivos::ordenPublicacion(t, destino, c.env.rutaBase), QString());
-        int commit = -1, diario = -1;
+        int commit = -1, carpetaBase = -1, anotada = -1, sincronizada = -1, diario = -1;
+        const QString base = QFileInfo(c.env.rutaBase).absolutePath();
         for (int i = 0; i < t.size(); ++i) {
-            if (t[i].nombre == QLatin1String("unlink") && t[i].a == c.env.rutaBase + QStringLiteral("-journal"))
+            const trazaarchivos::Llamada &l = t[i];
+            if (l.nombre == QLatin1String("unlink") && l.a == c.env.rutaBase + QStringLiteral("-journal"))
                 commit = i;
-            if (t[i].nombre == QLatin1String("unlink") && t[i].a.endsWith(QLatin1String(".dia")))
+            else if (commit >= 0 && carpetaBase < 0 && l.nombre == QLatin1String("fsync") && l.a == base)
+                carpetaBase = i;
+            else if (carpetaBase >= 0 && anotada < 0 && l.nombre == QLatin1String("write") && l.a.endsWith(QLatin1String(".dia")))
+                anotada = i;
+            else if (anotada >= 0 && sincronizada < 0 && l.nombre == QLatin1String("fsync") && l.a.endsWith(QLatin1String(".dia")))
+                sincronizada = i;
+            else if (l.nombre == QLatin1String("unlink") && l.a.endsWith(QLatin1String(".dia")))
                 diario = i;
         }
         QVERIFY(commit >= 0);
-        QVERIFY(diario > commit);
+        QVERIFY2(carpetaBase > commit, "the database's folder is not synced after the COMMIT");
+        QVERIFY2(anotada > carpetaBase && sincronizada > anotada, "the COMMIT is not written down in the journal");
+        QVERIFY(diario > sincronizada);
         auto db = c.env.abrir();
         QCOMPARE(filasSpool(*db), 1);
         QCOMPARE(c.estado(), kEntera);
@@ -472,29 +484,37 @@ private slots:
     // looked, the registration is whole (its row and its four files) or
     // gone (no row, the replaced files back), never one without the other,
     // and nothing of it is left among the temporaries. The next number
-    // follows from what is there.
+    // follows from what is there. A registration that committed stays whole
+    // when the host has dealt with its row and removed it before the next
+    // run looks.
     void muerteEnCadaPaso_data()
     {
         QTest::addColumn<QString>("parada");    // where the run is killed (trazaarchivos.cpp)
         QTest::addColumn<QString>("perdido");   // a rename the power cut lost ("" none)
         QTest::addColumn<bool>("entera");
-        QTest::newRow("antes del primer nombre") << "antes\trename\t1\t" << "" << false;
-        QTest::newRow("entre el segundo nombre y el tercero") << "tras\trename\t2\t" << "" << false;
-        QTest::newRow("con los cuatro nombres, carpetas sin sincronizar") << "tras\trename\t4\t" << "" << false;
-        QTest::newRow("antes del COMMIT") << "antes\tunlink\t1\t-journal$" << "" << false;
-        QTest::newRow("tras el COMMIT") << "tras\tunlink\t1\t-journal$" << "" << true;
-        QTest::newRow("al borrar las copias de lo reemplazado") << "antes\tunlink\t1\t.ant$" << "" << true;
-        QTest::newRow("al borrar el diario") << "antes\tunlink\t1\t.dia$" << "" << true;
+        QTest::addColumn<bool>("borrada");      // the host removed the row before the next run
+        QTest::newRow("antes del primer nombre") << "antes\trename\t1\t" << "" << false << false;
+        QTest::newRow("entre el segundo nombre y el tercero") << "tras\trename\t2\t" << "" << false << false;
+        QTest::newRow("con los cuatro nombres, carpetas sin sincronizar") << "tras\trename\t4\t" << "" << false << false;
+        QTest::newRow("antes del COMMIT") << "antes\tunlink\t1\t-journal$" << "" << false << false;
+        QTest::newRow("tras el COMMIT") << "tras\tunlink\t1\t-journal$" << "" << true << false;
+        QTest::newRow("al borrar las copias de lo reemplazado") << "antes\tunlink\t1\t.ant$" << "" << true << false;
+        QTest::newRow("al borrar el diario") << "antes\tunlink\t1\t.dia$" << "" << true << false;
         QTest::newRow("corte de luz: la fila quedó, el nombre de la copia no")
-            << "tras\tunlink\t1\t-journal$" << "TMP/0951199800A1.TXT" << true;
+            << "tras\tunlink\t1\t-journal$" << "TMP/0951199800A1.TXT" << true << false;
         QTest::newRow("corte de luz: la fila quedó, el nombre del documento no")
-            << "tras\tunlink\t1\t-journal$" << "TMP/PR0003_1.pdf" << true;
+            << "tras\tunlink\t1\t-journal$" << "TMP/PR0003_1.pdf" << true << false;
+        QTest::newRow("al borrar las copias, la fila ya quitada por el anfitrión")
+            << "antes\tunlink\t1\t.ant$" << "" << true << true;
+        QTest::newRow("al borrar el diario, la fila ya quitada por el anfitrión")
+            << "antes\tunlink\t1\t.dia$" << "" << true << true;
     }
     void muerteEnCadaPaso()
     {
         QFETCH(QString, parada);
         QFETCH(QString, perdido);
         QFETCH(bool, entera);
+        QFETCH(bool, borrada);
         Carpeta c;
         QVERIFY(c.env.valido());
         QCOMPARE(c.registrar(parada), QStringLiteral("matado"));
@@ -513,12 +533,49 @@ private slots:
             }
         }
         auto db = c.env.abrir();
+        if (borrada)
+            db->exec(QStringLiteral("DELETE FROM SPOOL"));
         c.siguienteCorrida(*db);
-        QCOMPARE(filasSpool(*db), entera ? 1 : 0);
+        QCOMPARE(filasSpool(*db), entera && !borrada ? 1 : 0);
         QCOMPARE(c.estado(), entera ? kEntera : kNada);
+        if (borrada)
+            return;
 
         QCOMPARE(registrarGuion(*db, c.rpt, "otro guion"),
                  entera ? QStringLiteral("00000002.PRN") : QStringLiteral("00000001.PRN"));
+    }
+
+    // The same at every call the registration makes, before it and after
+    // it: whole or gone, and the temporaries' folders empty.
+    void muerteEnCualquierLlamada()
+    {
+        QList<trazaarchivos::Llamada> llamadas;
+        {
+            Carpeta c;
+            QVERIFY(c.env.valido());
+            QCOMPARE(c.registrar(QString()), QStringLiteral("0 "));
+            llamadas = trazaarchivos::leer(c.traza);
+        }
+        QHash<QString, int> vistas;
+        QStringList paradas;
+        for (const trazaarchivos::Llamada &l : std::as_const(llamadas)) {
+            const int n = ++vistas[l.nombre];
+            for (const char *cuando : {"antes", "tras"})
+                paradas << QStringLiteral("%1\t%2\t%3\t").arg(QLatin1String(cuando), l.nombre).arg(n);
+        }
+        QVERIFY(paradas.size() > 40);
+        for (const QString &parada : std::as_const(paradas)) {
+            Carpeta c;
+            QVERIFY(c.env.valido());
+            QCOMPARE(c.registrar(parada), QStringLiteral("matado"));
+            auto db = c.env.abrir();
+            c.siguienteCorrida(*db);
+            const int filas = filasSpool(*db);
+            const QStringList estado = c.estado();
+            QVERIFY2((filas == 1 && estado == kEntera) || (filas == 0 && estado == kNada),
+                     qPrintable(parada + QStringLiteral(": ") + QString::number(filas) + QStringLiteral(" filas, ")
+                                + estado.join(QStringLiteral(" | "))));
+        }
     }
 
     // The next registration resolves a killed one before it hands out a

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -989,41 +990,94 @@ private slots:
         QFETCH(bool, entera);
         Host h;
         QVERIFY(h.env.valido());
+        matarAlRegistrar(h, parada);
+        if (QTest::currentTestFailed())
+            return;
+        if (!perdido.isEmpty()) {
+            // As the disk holds it after the cut: the new file under its
+            // temporary name, the earlier one under the name.
+            const QString destino = QDir::cleanPath(h.env.sysPath + perdido);
+            const QString temporal =
+                trazaarchivos::temporalDe(trazaarchivos::leer(h.env.sysPath + QStringLiteral("llamadas")), destino);
+            QVERIFY(!temporal.isEmpty());
+            QCOMPARE(::rename(QFile::encodeName(destino).constData(), QFile::encodeName(temporal).constData()), 0);
+            Host::poner(destino, "anterior texto");
+        }
+        otroRecibo(h, entera);
+    }
+
+    // The same at every call a run makes, before it and after it.
+    void muerteEnCualquierLlamada()
+    {
+        QList<trazaarchivos::Llamada> llamadas;
+        {
+            Host h;
+            QVERIFY(h.env.valido());
+            h.declaracion();
+            const QString traza = h.env.sysPath + QStringLiteral("llamadas");
+            QCOMPARE(correr(kLinea, trazaarchivos::entorno(traza)).estado, 0);
+            llamadas = trazaarchivos::leer(traza);
+        }
+        QHash<QString, int> vistas;
+        QStringList paradas;
+        for (const trazaarchivos::Llamada &l : std::as_const(llamadas)) {
+            const int n = ++vistas[l.nombre];
+            for (const char *cuando : {"antes", "tras"})
+                paradas << QStringLiteral("%1\t%2\t%3\t").arg(QLatin1String(cuando), l.nombre).arg(n);
+        }
+        QVERIFY(paradas.size() > 40);
+        for (const QString &parada : std::as_const(paradas)) {
+            Host h;
+            QVERIFY(h.env.valido());
+            matarAlRegistrar(h, parada);
+            if (QTest::currentTestFailed())
+                return;
+            otroRecibo(h, std::nullopt);
+            if (QTest::currentTestFailed()) {
+                qWarning("%s", qPrintable(parada));
+                return;
+            }
+        }
+    }
+
+private:
+    // The receipt of kLinea, over an earlier receipt of the same name,
+    // killed at parada.
+    void matarAlRegistrar(Host &h, const QString &parada)
+    {
         h.declaracion();
         Host::poner(h.rpt + kBase + QStringLiteral(".PRN"), "anterior guion");
         Host::poner(h.rpt + kBase + QStringLiteral(".txt"), "anterior texto");
         Host::poner(h.tmp + kBase + QStringLiteral(".TXT"), "anterior copia");
         const QString traza = h.env.sysPath + QStringLiteral("llamadas");
         correr(kLinea, trazaarchivos::entorno(traza, parada));
-        QVERIFY(trazaarchivos::parada(traza));
-        if (!perdido.isEmpty()) {
-            // As the disk holds it after the cut: the new file under its
-            // temporary name, the earlier one under the name.
-            const QString destino = QDir::cleanPath(h.env.sysPath + perdido);
-            const QString temporal = trazaarchivos::temporalDe(trazaarchivos::leer(traza), destino);
-            QVERIFY(!temporal.isEmpty());
-            QCOMPARE(::rename(QFile::encodeName(destino).constData(), QFile::encodeName(temporal).constData()), 0);
-            Host::poner(destino, "anterior texto");
-        }
+        QVERIFY2(trazaarchivos::parada(traza), qPrintable(parada));
+    }
 
+    // Another receipt made after the killed one: it is whole, and the
+    // killed one whole or gone as entera says (either, when not given).
+    void otroRecibo(Host &h, std::optional<bool> entera)
+    {
         const QString otra = QStringLiteral("0620100066603    0951199800A00054321");
         const QString baseOtra = QStringLiteral("0951199800A00054321");
         const QStringList cambioOtra = {QStringLiteral("00012345"), QStringLiteral("00054321")};
         const Corrida c = correr(otra);
         QCOMPARE(c.error, QString());
         QCOMPARE(c.estado, 0);
-        QCOMPARE(h.filasSpool(), entera ? 2 : 1);
-        const QString suyo = entera ? QStringLiteral("00000001.PRN") : QString();
-        const QString deLaOtra = entera ? QStringLiteral("00000002.PRN") : QStringLiteral("00000001.PRN");
+        if (!entera)
+            entera = h.filasSpool() == 2;
+        QCOMPARE(h.filasSpool(), *entera ? 2 : 1);
+        const QString suyo = *entera ? QStringLiteral("00000001.PRN") : QString();
+        const QString deLaOtra = *entera ? QStringLiteral("00000002.PRN") : QStringLiteral("00000001.PRN");
         QStringList enRpt = {QStringLiteral("00000001.PRN"), kBase + QStringLiteral(".PRN"), kBase + QStringLiteral(".txt"),
                              baseOtra + QStringLiteral(".PRN"), baseOtra + QStringLiteral(".txt")};
-        if (entera)
+        if (*entera)
             enRpt.insert(1, QStringLiteral("00000002.PRN"));
         QCOMPARE(archivos(h.rpt), enRpt);
         QCOMPARE(archivos(h.tmp), QStringList({kBase + QStringLiteral(".TXT"), baseOtra + QStringLiteral(".TXT")}));
         QCOMPARE(leer(h.rpt + deLaOtra), esperado(QStringLiteral("efectivo.prn"), cambioOtra));
         QCOMPARE(leer(h.tmp + baseOtra + QStringLiteral(".TXT")), esperado(QStringLiteral("efectivo.txt"), cambioOtra));
-        if (entera) {
+        if (*entera) {
             QCOMPARE(leer(h.rpt + suyo), esperado(QStringLiteral("efectivo.prn")));
             QCOMPARE(leer(h.rpt + kBase + QStringLiteral(".PRN")), esperado(QStringLiteral("efectivo_guion.prn")));
             QCOMPARE(leer(h.rpt + kBase + QStringLiteral(".txt")), esperado(QStringLiteral("efectivo.txt")));
