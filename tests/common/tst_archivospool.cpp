@@ -556,13 +556,7 @@ private slots:
             QCOMPARE(c.registrar(QString()), QStringLiteral("0 "));
             llamadas = trazaarchivos::leer(c.traza);
         }
-        QHash<QString, int> vistas;
-        QStringList paradas;
-        for (const trazaarchivos::Llamada &l : std::as_const(llamadas)) {
-            const int n = ++vistas[l.nombre];
-            for (const char *cuando : {"antes", "tras"})
-                paradas << QStringLiteral("%1\t%2\t%3\t").arg(QLatin1String(cuando), l.nombre).arg(n);
-        }
+        const QStringList paradas = trazaarchivos::paradas(llamadas);
         QVERIFY(paradas.size() > 40);
         for (const QString &parada : std::as_const(paradas)) {
             Carpeta c;

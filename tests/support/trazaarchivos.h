@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 namespace trazaarchivos {
 
@@ -65,6 +67,20 @@ inline bool parada(const QString &traza)
 {
     const QList<Llamada> t = leer(traza);
     return !t.isEmpty() && t.last().nombre == QLatin1String("parada");
+}
+
+// A stop before and one after each call of a run's log t, in the form
+// entorno takes: every moment the run could be killed at.
+inline QStringList paradas(const QList<Llamada> &t)
+{
+    QHash<QString, int> vistas;
+    QStringList l;
+    for (const Llamada &ll : t) {
+        const int n = ++vistas[ll.nombre];
+        for (const char *cuando : {"antes", "tras"})
+            l << QStringLiteral("%1\t%2\t%3\t").arg(QLatin1String(cuando), ll.nombre).arg(n);
+    }
+    return l;
 }
 
 // The temporary name the file renamed onto destino had ("" when none was).
