@@ -137,8 +137,9 @@ QByteArray fLinea(const Nombre &n)
 
 // What a journal says: the SPOOL row of its registration (CodRep,
 // Secuencia, Archivo, Fecha, Usuario as stored), the renames written down,
-// and whether its COMMIT was written down as done. A line not ended (the last write of a run cut off) was never
-// synced, so its rename was never made: it is left out.
+// and whether its COMMIT was written down as done. A line not ended (the
+// last write of a run cut off) was never synced, so its rename was never
+// made: it is left out.
 struct Diario {
     QStringList fila;
     std::vector<Nombre> nombres;
@@ -148,7 +149,7 @@ struct Diario {
 // Written down once the COMMIT returned: from then on the registration is
 // finished whatever becomes of its row (the host deletes the rows it has
 // dealt with).
-const QByteArray kConfirmada = "CONFIRMADA\n";
+const QByteArray kConfirmada = "CONFIRMADA";
 
 Diario fLeerDiario(int fd)
 {
@@ -172,7 +173,7 @@ Diario fLeerDiario(int fd)
         if (c.first() == "FILA" && c.size() == 6 && d.fila.isEmpty()) {
             for (int i = 1; i < 6; ++i)
                 d.fila << QString::fromUtf8(fValor(c[i]));
-        } else if (linea + '\n' == kConfirmada) {
+        } else if (linea == kConfirmada) {
             d.confirmada = true;
         } else if (c.first() == "NOMBRE" && c.size() == 7 && (c[1] == "R" || c[1] == "N")) {
             Nombre n;
@@ -450,7 +451,7 @@ public:
     // cannot be written the row still tells.
     void terminar()
     {
-        if (wholefile::writeAll(m_diario.fd(), kConfirmada) == 0)
+        if (wholefile::writeAll(m_diario.fd(), kConfirmada + '\n') == 0)
             ::fdatasync(m_diario.fd());
         if (fCompletar(m_nombres))
             ::unlink(m_ruta.constData());

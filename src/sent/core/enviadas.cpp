@@ -68,7 +68,7 @@ QString fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada)
     // the list showed the send is not deleted unseen.
     const std::optional<QString> guardado = fNumeroOrdenGuardado(db, mostrada.docIdD, mostrada.correl);
     if (!guardado)
-        return QStringLiteral("Otro usuario eliminó esta declaración mientras usted confirmaba su eliminación.");
+        return fEliminadaAlConfirmar();
     if (vb::Trim(*guardado) != vb::Trim(mostrada.norden))
         return QStringLiteral("Otro usuario registró un número de orden en esta declaración enviada después de que"
                               " la lista la mostró. Para no perderlo, no se ha eliminado nada: si aún desea"

@@ -197,7 +197,7 @@ QString fEliminarDeclaracion(Database &db, const QString &docIdD, const Declarac
         t.commit();
         return QString();
     case CambioAjeno::Eliminada:
-        return QStringLiteral("Otro usuario eliminó esta declaración mientras usted confirmaba su eliminación.");
+        return fEliminadaAlConfirmar();
     default:
         return QStringLiteral("Otro usuario modificó esta declaración mientras usted confirmaba su eliminación. Para"
                               " no perder sus cambios, no se ha eliminado nada: si aún desea eliminarla, vuelva a"

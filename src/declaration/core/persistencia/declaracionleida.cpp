@@ -117,6 +117,11 @@ CambioAjeno fCambio(const DeclaracionGuardada &ahora, const QString &ruc, const 
     return ahora.huella.isEmpty() ? CambioAjeno::Eliminada : CambioAjeno::Modificada;
 }
 
+QString fEliminadaAlConfirmar()
+{
+    return QStringLiteral("Otro usuario eliminó esta declaración mientras usted confirmaba su eliminación.");
+}
+
 QString fCambioAjeno(const Database &db, const QString &ruc, const DeclaracionLeida &leida)
 {
     switch (fCambio(fDeclaracionGuardada(db, ruc), ruc, leida)) {

@@ -72,3 +72,7 @@ CambioAjeno fCambio(const DeclaracionGuardada &ahora, const QString &ruc, const 
 // message for the change another user made since the window read or wrote
 // it. An empty text when it is still the one the window knows.
 QString fCambioAjeno(const Database &db, const QString &ruc, const DeclaracionLeida &leida);
+
+// What a delete says when another user deleted the declaration (or the
+// send) while the user confirmed it.
+QString fEliminadaAlConfirmar();
