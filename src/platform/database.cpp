@@ -449,7 +449,10 @@ int Database::exec(const QString &sql, const QVariantList &params)
     check(sql);
     StatementUse use(*this, sql, int(params.size()));
     use.run(params);
-    return use.query().numRowsAffected();
+    const int rows = use.query().numRowsAffected();
+    if (m_after)
+        m_after(sql);
+    return rows;
 }
 
 void Database::addNew(const QString &table, const Registro &row)

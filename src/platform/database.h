@@ -100,6 +100,11 @@ public:
     // RELEASE included, rollbacks excepted); throwing a DbError from it makes
     // that statement fail.
     void setFaultHook(std::function<void(const QString &sql)> hook) { m_fault = std::move(hook); }
+    // For tests: called after every statement run through exec() that
+    // succeeded; throwing a DbError from it makes that statement report the
+    // error after it took effect, as a COMMIT whose folder could not be
+    // synced after its rows reached the disk.
+    void setAfterHook(std::function<void(const QString &sql)> hook) { m_after = std::move(hook); }
 
     // Maps a Qt/SQLite error to the legacy numbers and Spanish texts.
     static DbError translate(const class QSqlError &e);
@@ -126,6 +131,7 @@ private:
     QString m_filePath;                  // absolute: the programs change folder
     QPair<quint64, quint64> m_fileId;    // device and inode when opened
     std::function<void(const QString &)> m_fault;
+    std::function<void(const QString &)> m_after;
     int m_depth = 0;   // nesting of Transaction scopes (savepoints inside)
     class QThread *m_thread = nullptr;   // the thread that opened it
 
