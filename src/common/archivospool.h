@@ -17,10 +17,17 @@
 // temporary file goes with its object. A run that is killed leaves its
 // temporary file behind, unlocked; the next run's limpiarHuerfanos removes it.
 // One killed, or cut off by a power failure, while its files were being
-// named leaves a journal of those names in the folder's temporaries: the next
-// registration (fRecuperarPublicaciones) finishes it when its SPOOL row was
-// committed and takes it back when not, so that the host never finds a row
-// without its files nor files without their row.
+// named leaves a journal of those names in the folder's temporaries, and a
+// record of it in the database when its transaction committed: the next
+// registration (fRecuperarPublicaciones) finishes it when the record is there
+// and takes it back when not, so that the host never finds a row without its
+// files nor files without their row.
+//
+// The temporaries of a folder are this user's own: ".qx-temporales", or
+// ".qx-temporales-<uid>" where that name is another account's (a report
+// folder an office shares), a real folder that no other account can write
+// in. A run trusts no journal but its user's own there, and touches no file
+// a journal names that is not the very file written down.
 #include "platform/database.h"
 #include "platform/heldfile.h"
 
@@ -44,8 +51,8 @@ struct ErrorArchivo : std::runtime_error {
     QString descripcion;
 };
 
-// A file being composed in its destination folder's hidden subfolder
-// ".qx-temporales" (made when first needed), under a name
+// A file being composed in its destination folder's hidden temporaries
+// subfolder (made when first needed, mode 0700), under a name
 // ".qx-<random>.tmp" (never *.PRN, *.txt or *.TXT). The process holds an
 // exclusive flock on it while the object lives, so the kernel tells whether
 // its owner still runs; the destructor removes it unless it was published.
@@ -56,7 +63,8 @@ struct ErrorArchivo : std::runtime_error {
 class ArchivoTemporal {
 public:
     // Raises ErrorArchivo (76 when the folder does not exist, 75 when it
-    // cannot be written, 61 on a full disk).
+    // cannot be written or its temporaries are not this user's to write
+    // in, 61 on a full disk).
     explicit ArchivoTemporal(const QString &carpeta);
     ~ArchivoTemporal();
     ArchivoTemporal(const ArchivoTemporal &) = delete;
@@ -73,11 +81,15 @@ public:
 
     // Flushes the file to disk and renames it onto destino in one step; an
     // existing file of that name is replaced. With the journal that
-    // fRegistrarYPublicar hands its callback, the rename is written down
-    // (and synced) before it is made, and the file it replaces is kept until
-    // the commit (a second name of it among the temporaries of its folder),
-    // so that a failure, a kill or a power cut puts it back as it was, and
-    // a new name is taken away.
+    // fRegistrarYPublicar hands its callback, the rename waits until the
+    // registration names its files (before its commit; ruta() and
+    // publicado() change then): it is written down (and synced) with the
+    // registration's other renames before any is made, and the file it
+    // replaces is kept until the commit (a second name of it among the
+    // temporaries of its folder), so that a failure, a kill or a power cut
+    // puts it back as it was, and a new name is taken away. destino must be
+    // a plain name of the folder whose temporaries hold the file, and
+    // anything there but a file is not replaced.
     // Raises ErrorArchivo (76 when the folder of destino does not exist, 75
     // when it cannot be written, ...); then nothing has changed.
     void publicar(const QString &destino, DiarioPublicacion *diario = nullptr);
@@ -85,11 +97,11 @@ public:
     // Removes the temporary files of the folder that no running process
     // holds (left by a killed run); returns how many. Files of living
     // holders, this process's included, stay. Errors are passed over. Only
-    // the temporaries are listed, not the folder's own files, and neither
-    // the journals of registrations nor the files they keep, which only
-    // fRecuperarPublicaciones resolves.
+    // this user's temporaries are listed, not the folder's own files, and
+    // neither the journals of registrations nor the files they keep, which
+    // only fRecuperarPublicaciones resolves.
     static int limpiarHuerfanos(const QString &carpeta);
-    // Where the temporaries of the folder are.
+    // Where this user's temporaries of the folder are, or would be made.
     static QString subcarpeta(const QString &carpeta);
 
 private:
@@ -98,39 +110,51 @@ private:
     bool m_publicado = false;
 };
 
-// Gives the finished file desde (a printed document, which its writer holds)
-// the name hacia as part of the registration: written down first, and never
-// replacing an entry of that name (noreplace::rename). Returns 0, or the
-// errno of the failure (EEXIST when the name is taken); then desde is where
-// it was.
+// Gives the finished file desde (a printed document, which its writer holds,
+// under a temporaries name of hacia's folder) the name hacia as part of the
+// registration, now: written down first, with the renames handed before it,
+// and never replacing an entry of that name (noreplace::rename; on a file
+// system without its flag and without hard links the empty file that
+// reserves the name is written down too). Returns 0, or the errno of the
+// failure (EEXIST when the name is taken); then desde is where it was.
+// Raises ErrorArchivo when the renames handed before it fail.
 int fNombrarSinReemplazo(DiarioPublicacion &diario, const QString &desde, const QString &hacia);
 
 // The registrations that killed or cut-off runs left half done (their
-// journals in carpeta's temporaries, which no running process holds):
-// finished when their SPOOL row was committed, taken back when it was not
-// (the names they gave removed, the files they replaced put back). Takes the
-// write lock only when there is one. Returns how many were resolved; one
-// that cannot be resolved now stays for the next run.
+// journals in this user's temporaries of carpeta, which no running process
+// holds): finished when their record is in the database, taken back when it
+// is not (the names they gave removed, the files they replaced put back). A
+// look that holds nothing first; the write lock only when there is a
+// journal. Returns how many were resolved; one that cannot be resolved now
+// stays for the next run, and one not to be trusted is left as it is (the
+// log says so).
 int fRecuperarPublicaciones(Database &db, const QString &carpeta);
 
 // Registers a spooled file and gives it its name in ONE transaction that takes
 // the write lock at once (BEGIN IMMEDIATE):
 //  0. what killed runs left half done in carpeta is resolved first, before
-//     their names can be handed out again (fRecuperarPublicaciones);
+//     their names can be handed out again, and the records of journals
+//     gone are removed;
 //  1. fRegistrarSpool adds the SPOOL row and hands out the name ("00000042.PRN");
-//  2. publicar(name, diario) renames the caller's temporary files onto
-//     their final names (ArchivoTemporal::publicar or fNombrarSinReemplazo
-//     with the journal, which lies in carpeta's temporaries; it may publish
-//     further files of the same run, such as their text renderings);
-//  3. the folders of the renamed files and of their temporaries are synced,
-//     then the transaction commits, and the name is returned.
-// A throw from fRegistrarSpool or publicar, a failed sync or a failing
-// commit rolls the row back, undoes what the journal recorded (a replaced
-// file comes back, a new name disappears) and reaches the caller as it was
-// thrown (DbError, ErrorArchivo or the callback's own). While publicar runs
-// the write lock is held, so no other registration can hand out the same name.
-// Call it outside any transaction of the caller's: inside one it would become
-// a savepoint whose rename the caller's rollback could not undo.
+//     the journal is made in carpeta's temporaries and its record added;
+//  2. publicar(name, diario) hands the journal the renames of the caller's
+//     temporary files onto their final names (ArchivoTemporal::publicar, or
+//     fNombrarSinReemplazo, which names at once; it may publish further
+//     files of the same run, such as their text renderings);
+//  3. every rename is written down with one sync, the files they replace
+//     kept, the renames made, the folders of the names synced, then the
+//     transaction commits and the name is returned.
+// A throw from fRegistrarSpool or publicar, or a failed sync, rolls the row
+// back, undoes what the journal recorded (a replaced file comes back, a new
+// name disappears) and reaches the caller as it was thrown (DbError,
+// ErrorArchivo or the callback's own). A COMMIT that reports an error may
+// have stored everything: the record, read afresh, decides. Stored, the
+// registration stands and the name is returned (the error goes to the log);
+// not stored, it is taken back and the error thrown; when it cannot be read,
+// the journal is left for the next run and the error thrown. While publicar
+// runs the write lock is held, so no other registration can hand out the
+// same name. Call it outside any transaction of the caller's: inside one it
+// would become a savepoint whose rename the caller's rollback could not undo.
 QString fRegistrarYPublicar(Database &db, const QString &carpeta, const QString &codRep, const QVariant &tipDoc,
                             const QString &docId, const QString &usuario, const QString &tipDocColumn,
                             const std::function<void(const QString &archivo, DiarioPublicacion &diario)> &publicar);

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <cerrno>
 #include <dirent.h>
@@ -92,45 +94,6 @@ Held create(const QString &folder, const QString &prefix, const QString &suffix)
     return Held::failed(EEXIST);
 }
 
-Held createLink(const QString &existing, const QString &folder, const QString &prefix, const QString &suffix)
-{
-    const QDir dir(folder);
-    const QByteArray from = QFile::encodeName(existing);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = candidateIn(dir, prefix, suffix);
-        const QByteArray native = QFile::encodeName(candidate);
-        if (::link(from.constData(), native.constData()) != 0) {
-            if (errno == EEXIST || errno == EINTR)
-                continue;
-            return Held::failed(errno);
-        }
-        // Until it is held, a cleaner may take the new name for an orphan
-        // and remove it: then try again.
-        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int e = errno;
-            ::close(fd);
-            if (e == EWOULDBLOCK) {
-                // The file itself is held (by its writer, or by a cleaner just now).
-                ::unlink(native.constData());
-                return Held::failed(EWOULDBLOCK);
-            }
-            continue;
-        }
-        if (!sameFile(fd, native)) {
-            ::close(fd);
-            continue;
-        }
-        Held h;
-        h.m_fd = fd;
-        h.m_path = candidate;
-        return h;
-    }
-    return Held::failed(EEXIST);
-}
-
 namespace {
 
 // The names "<prefix>*<suffix>" of folder's regular files, read straight from
@@ -153,18 +116,6 @@ QList<QByteArray> namesIn(const QByteArray &base, const QString &prefix, const Q
     return names;
 }
 
-// Opens and holds the file at native when nobody holds it; -1 otherwise.
-int holdOrphan(const QByteArray &native)
-{
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && sameFile(fd, native))
-        return fd;
-    ::close(fd);
-    return -1;
-}
-
 } // namespace
 
 int removeOrphans(const QString &folder, const QString &prefix, const QString &suffix)
@@ -173,31 +124,54 @@ int removeOrphans(const QString &folder, const QString &prefix, const QString &s
     const QByteArray base = QFile::encodeName(QDir(folder).absolutePath()) + '/';
     for (const QByteArray &name : namesIn(base, prefix, suffix)) {
         const QByteArray native = base + name;
-        const int fd = holdOrphan(native);
-        if (fd < 0)
-            continue;
-        if (::unlink(native.constData()) == 0)
+        const Held h = take(QFile::decodeName(native), 0);
+        if (h.isHeld() && ::unlink(native.constData()) == 0)
             ++removed;
-        ::close(fd);
     }
     return removed;
 }
 
-std::vector<Held> takeOrphans(const QString &folder, const QString &prefix, const QString &suffix)
+QStringList list(const QString &folder, const QString &prefix, const QString &suffix)
 {
-    std::vector<Held> taken;
-    const QByteArray base = QFile::encodeName(QDir(folder).absolutePath()) + '/';
-    for (const QByteArray &name : namesIn(base, prefix, suffix)) {
-        const QByteArray native = base + name;
-        const int fd = holdOrphan(native);
+    QStringList l;
+    for (const QByteArray &name : namesIn(QFile::encodeName(QDir(folder).absolutePath()) + '/', prefix, suffix))
+        l << QFile::decodeName(name);
+    return l;
+}
+
+Held take(const QString &path, int waitMs)
+{
+    const QByteArray native = QFile::encodeName(path);
+    QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
+            return Held::failed(errno);
+        struct stat st {};
+        const int e = ::fstat(fd, &st) != 0 ? errno : (S_ISREG(st.st_mode) ? 0 : EISDIR);
+        if (e != 0) {
+            ::close(fd);
+            return Held::failed(e);
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // Whoever held it may have removed it, or put another file in its place.
+            if (sameFile(fd, native)) {
+                Held h;
+                h.m_fd = fd;
+                h.m_path = QFile::decodeName(native);
+                return h;
+            }
+            ::close(fd);
             continue;
-        Held h;
-        h.m_fd = fd;
-        h.m_path = QFile::decodeName(native);
-        taken.push_back(std::move(h));
+        }
+        const int bloqueo = errno;
+        ::close(fd);
+        if (bloqueo != EWOULDBLOCK && bloqueo != EINTR)
+            return Held::failed(bloqueo);
+        if (deadline.hasExpired())
+            return Held::failed(EWOULDBLOCK);
+        QThread::msleep(5);
     }
-    return taken;
 }
 
 } // namespace heldfile

@@ -2,8 +2,8 @@
 // Files that a running process holds: created under a random name with an
 // exclusive flock that the kernel releases when the process dies, so that a
 // later run can tell the files a killed run left behind from those still in use.
-#include <vector>
 #include <QString>
+#include <QStringList>
 
 namespace heldfile {
 
@@ -32,8 +32,7 @@ public:
 
 private:
     friend Held create(const QString &, const QString &, const QString &);
-    friend Held createLink(const QString &, const QString &, const QString &, const QString &);
-    friend std::vector<Held> takeOrphans(const QString &, const QString &, const QString &);
+    friend Held take(const QString &, int);
     static Held failed(int errnum);
     int m_fd = -1;
     QString m_path;
@@ -44,19 +43,19 @@ private:
 // holds it.
 Held create(const QString &folder, const QString &prefix, const QString &suffix);
 
-// Gives the existing file a second name "<prefix><random><suffix>" in folder
-// (a hard link: nothing is copied; folder must be on the file's file system)
-// and holds it as create() does. Fails with EWOULDBLOCK when another process
-// holds the file; then no name was added.
-Held createLink(const QString &existing, const QString &folder, const QString &prefix, const QString &suffix);
-
 // Removes the files "<prefix>*<suffix>" of folder that no process holds, each
 // while holding it, so that nobody takes it up in between. Returns how many.
 int removeOrphans(const QString &folder, const QString &prefix, const QString &suffix);
 
-// Holds the files "<prefix>*<suffix>" of folder that no process holds, as
-// they are: whoever removes them does so while holding them, as
-// removeOrphans does.
-std::vector<Held> takeOrphans(const QString &folder, const QString &prefix, const QString &suffix);
+// The names "<prefix>*<suffix>" of folder's regular files, held or not: a
+// look that takes nothing, so that it never keeps a file from whoever
+// resolves it meanwhile.
+QStringList list(const QString &folder, const QString &prefix, const QString &suffix);
+
+// Holds the regular file at path (not a link) once no process holds it,
+// waiting up to waitMs for a holder to let it go. Fails with EWOULDBLOCK
+// when it is held longer, ENOENT when it is gone (also when it went while
+// we waited), ELOOP for a link, EISDIR for anything but a regular file.
+Held take(const QString &path, int waitMs);
 
 } // namespace heldfile

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace noreplace {
@@ -20,7 +21,7 @@ const FileSystem &realFileSystem()
     return fs;
 }
 
-int rename(const QString &from, const QString &to, const FileSystem &fs)
+int rename(const QString &from, const QString &to, const FileSystem &fs, const Reservation &reservation)
 {
     const QByteArray f = QFile::encodeName(from);
     const QByteArray t = QFile::encodeName(to);
@@ -37,13 +38,22 @@ int rename(const QString &from, const QString &to, const FileSystem &fs)
         return errno;
     // Nor hard links: take the name with an empty file of our own, then
     // rename over it (only that reservation is ever replaced).
+    if (reservation.before) {
+        if (const int e = reservation.before())
+            return e;
+    }
     const int fd = ::open(t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
+    struct stat st {};
+    int error = ::fstat(fd, &st) == 0 ? 0 : errno;
     ::close(fd);
-    if (::rename(f.constData(), t.constData()) == 0)
+    if (error == 0 && reservation.made)
+        error = reservation.made(st.st_dev, st.st_ino);
+    if (error == 0 && ::rename(f.constData(), t.constData()) == 0)
         return 0;
-    const int error = errno;
+    if (error == 0)
+        error = errno;
     ::unlink(t.constData());
     return error;
 }

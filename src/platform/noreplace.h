@@ -3,6 +3,8 @@
 // that name, which a plain rename (and QFile::rename's copying fallback) does
 // when someone takes the name between the check and the rename.
 #include <QString>
+#include <functional>
+#include <sys/types.h>
 
 namespace noreplace {
 
@@ -16,12 +18,23 @@ struct FileSystem {
 // The system's own calls.
 const FileSystem &realFileSystem();
 
+// The empty file with which rename() may take the name on a file system with
+// neither, told to whoever must be able to remove it should the run die
+// before the rename replaces it: before it is made, and once it is there.
+// A call that returns an errno gives up (the reservation, if made, goes)
+// and rename() returns that errno.
+struct Reservation {
+    std::function<int()> before;
+    std::function<int(dev_t device, ino_t inode)> made;
+};
+
 // Renames from onto to only while no entry at all (file, folder, link, a
 // dangling one included) is named to. Returns 0, or the errno of the failure:
 // EEXIST when the name is taken; then from is still where it was.
 // Where the file system has no no-replace rename, a hard link takes the name
 // (then from goes); where it has no hard links either, an empty file of our
 // own reserves the name and the rename replaces only that.
-int rename(const QString &from, const QString &to, const FileSystem &fs = realFileSystem());
+int rename(const QString &from, const QString &to, const FileSystem &fs = realFileSystem(),
+           const Reservation &reservation = {});
 
 } // namespace noreplace

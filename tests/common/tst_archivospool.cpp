@@ -384,18 +384,26 @@ private slots:
         }
         struct stat antes {};
         QCOMPARE(::stat(QFile::encodeName(texto).constData(), &antes), 0);
+        // The COMMIT fails once the new file has its name.
+        QByteArray nombrado;
+        db->setFaultHook([&](const QString &sql) {
+            if (sql == QLatin1String("COMMIT")) {
+                nombrado = leer(texto);
+                throw DbError(3051, QStringLiteral("bloqueada"));
+            }
+        });
         {
             ArchivoTemporal nuevo(rpt);
             nuevo.escribir("texto nuevo");
-            QVERIFY_THROWS_EXCEPTION(ErrorArchivo,
+            QVERIFY_THROWS_EXCEPTION(DbError,
                                      fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                                          QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                                          [&](const QString &, DiarioPublicacion &diario) {
                                                              nuevo.publicar(texto, &diario);
-                                                             QCOMPARE(leer(texto), QByteArray("texto nuevo"));
-                                                             throw ErrorArchivo(75, QStringLiteral("sin acceso"));
                                                          }));
         }
+        db->setFaultHook({});
+        QCOMPARE(nombrado, QByteArray("texto nuevo"));
         QCOMPARE(leer(texto), QByteArray("texto anterior"));
         struct stat despues {};
         QCOMPARE(::stat(QFile::encodeName(texto).constData(), &despues), 0);
@@ -441,11 +449,13 @@ private slots:
     }
 
     // What makes a registration durable, file by file: written, synced,
-    // renamed (the rename written down in the journal and synced first), the
-    // folders of the name and of the temporary synced, and only then the
-    // COMMIT, on the disk with the database's folder when it returns; then
-    // the COMMIT is written down in the journal and synced, and the journal
-    // goes.
+    // written down in the journal (every rename with one sync, the
+    // journal's name synced with its folder) before any rename, renamed,
+    // the folder of the name synced, and only then the COMMIT, on the disk
+    // with the database's folder when it returns. No folder is synced
+    // twice, and after the COMMIT nothing is written or synced for the
+    // journal: it and the copies of the replaced files go. The journal's
+    // record stays until the next registration, which removes it.
     void ordenDeLasLlamadas()
     {
         Carpeta c;
@@ -455,28 +465,50 @@ private slots:
         for (const QString &destino : {c.rpt + QStringLiteral("00000001.PRN"), c.rpt + QStringLiteral("0951199800A1.txt"),
                                        c.tmp + QStringLiteral("0951199800A1.TXT"), c.tmp + QStringLiteral("PR0003_1.pdf")})
             QCOMPARE(trazaarchivos::ordenPublicacion(t, destino, c.env.rutaBase), QString());
-        int commit = -1, carpetaBase = -1, anotada = -1, sincronizada = -1, diario = -1;
         const QString base = QFileInfo(c.env.rutaBase).absolutePath();
+        int commit = -1, primerNombre = -1, diarioEscrito = -1, carpetaBase = -1;
+        QHash<QString, int> sincronias;
         for (int i = 0; i < t.size(); ++i) {
             const trazaarchivos::Llamada &l = t[i];
+            const bool diario = l.a.endsWith(QLatin1String(".dia"));
             if (l.nombre == QLatin1String("unlink") && l.a == c.env.rutaBase + QStringLiteral("-journal"))
                 commit = i;
+            else if (l.nombre == QLatin1String("rename") && primerNombre < 0)
+                primerNombre = i;
+            else if (l.nombre == QLatin1String("write") && diario && diarioEscrito < 0)
+                diarioEscrito = i;
             else if (commit >= 0 && carpetaBase < 0 && l.nombre == QLatin1String("fsync") && l.a == base)
                 carpetaBase = i;
-            else if (carpetaBase >= 0 && anotada < 0 && l.nombre == QLatin1String("write") && l.a.endsWith(QLatin1String(".dia")))
-                anotada = i;
-            else if (anotada >= 0 && sincronizada < 0 && l.nombre == QLatin1String("fsync") && l.a.endsWith(QLatin1String(".dia")))
-                sincronizada = i;
-            else if (l.nombre == QLatin1String("unlink") && l.a.endsWith(QLatin1String(".dia")))
-                diario = i;
+            if (l.nombre == QLatin1String("fsync") && l.a != base && QFileInfo(l.a).isDir())
+                ++sincronias[l.a];
+            if (commit >= 0 && diario)
+                QVERIFY2(l.nombre == QLatin1String("unlink"), qPrintable(l.nombre + QStringLiteral(" del diario tras el COMMIT")));
+            if (l.nombre == QLatin1String("unlink") && (diario || l.a.endsWith(QLatin1String(".ant"))))
+                QVERIFY2(i > commit && commit >= 0, qPrintable(l.a + QStringLiteral(" borrado antes del COMMIT")));
         }
         QVERIFY(commit >= 0);
         QVERIFY2(carpetaBase > commit, "the database's folder is not synced after the COMMIT");
-        QVERIFY2(anotada > carpetaBase && sincronizada > anotada, "the COMMIT is not written down in the journal");
-        QVERIFY(diario > sincronizada);
+        QVERIFY(diarioEscrito >= 0 && primerNombre > diarioEscrito);
+        int escrituras = 0, sincroniasDiario = 0;
+        for (int i = diarioEscrito; i < primerNombre; ++i) {
+            escrituras += t[i].nombre == QLatin1String("write") && t[i].a.endsWith(QLatin1String(".dia"));
+            sincroniasDiario += t[i].nombre == QLatin1String("fsync") && t[i].a.endsWith(QLatin1String(".dia"));
+        }
+        QCOMPARE(escrituras, 1);
+        QCOMPARE(sincroniasDiario, 1);
+        for (auto it = sincronias.cbegin(); it != sincronias.cend(); ++it)
+            QVERIFY2(it.value() == 1, qPrintable(it.key() + QStringLiteral(" sincronizada %1 veces").arg(it.value())));
         auto db = c.env.abrir();
         QCOMPARE(filasSpool(*db), 1);
         QCOMPARE(c.estado(), kEntera);
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM QX_PUBLICACIONES")).toInt(), 1);
+        const QString registro = db->scalar(QStringLiteral("SELECT Diario FROM QX_PUBLICACIONES")).toString();
+        QVERIFY2(registro.startsWith(QDir(c.rpt).canonicalPath() + QStringLiteral("/.qx-temporales/.qx-"))
+                     && registro.endsWith(QLatin1String(".dia")),
+                 qPrintable(registro));
+        QCOMPARE(registrarGuion(*db, c.rpt, "otro guion"), QStringLiteral("00000002.PRN"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM QX_PUBLICACIONES")).toInt(), 1);
+        QVERIFY(db->scalar(QStringLiteral("SELECT Diario FROM QX_PUBLICACIONES")).toString() != registro);
     }
 
     // A run killed at any step of its registration, or cut off by a power

@@ -1,6 +1,6 @@
 // Files a running process holds: their names, the hold itself (another
-// holder is refused until the object goes), second names of a file, and
-// the cleaning of what nobody holds.
+// holder is refused until the object goes), the cleaning of what nobody
+// holds, and a look at them that holds nothing.
 #include "platform/heldfile.h"
 
 #include <QDir>
@@ -10,6 +10,8 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -41,12 +43,6 @@ bool poner(const QString &ruta, const QByteArray &datos)
 {
     QFile f(ruta);
     return f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size();
-}
-
-ino_t nodo(const QString &ruta)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 } // namespace
@@ -93,45 +89,6 @@ private slots:
         QCOMPARE(h.fd(), -1);
     }
 
-    // A second name of the file (the same file, nothing copied), held; when
-    // someone else holds the file, no name is added.
-    void segundoNombre()
-    {
-        QTemporaryDir dir;
-        const QString original = dir.filePath(QStringLiteral("00000001.PRN"));
-        QVERIFY(poner(original, "guion"));
-        const QString sub = dir.filePath(QStringLiteral(".qx-temporales"));
-        QVERIFY(QDir().mkdir(sub));
-        {
-            heldfile::Held h = heldfile::createLink(original, sub, kPrefijo, kSufijo);
-            QVERIFY(h.isHeld());
-            QCOMPARE(QFileInfo(h.path()).absolutePath(), QDir(sub).absolutePath());
-            QCOMPARE(nodo(h.path()), nodo(original));
-            QVERIFY(!libre(original));
-            QVERIFY(h.names(h.path()));
-            QVERIFY(h.names(original));
-            // Another file put under the name is not the one held.
-            QVERIFY(QFile::remove(original));
-            QVERIFY(poner(original, "otro"));
-            QVERIFY(!h.names(original));
-            QVERIFY(h.names(h.path()));
-        }
-        QCOMPARE(listado(sub).size(), 1);   // the second name stays, released
-        QVERIFY(libre(original));
-
-        heldfile::Held ajeno = heldfile::create(dir.path(), kPrefijo, QStringLiteral(".pdf.part"));
-        QVERIFY(ajeno.isHeld());
-        const QStringList antes = listado(sub);
-        const heldfile::Held h = heldfile::createLink(ajeno.path(), sub, kPrefijo, kSufijo);
-        QVERIFY(!h.isHeld());
-        QCOMPARE(h.error(), EWOULDBLOCK);
-        QCOMPARE(listado(sub), antes);
-
-        const heldfile::Held falta = heldfile::createLink(dir.filePath(QStringLiteral("no hay")), sub, kPrefijo, kSufijo);
-        QVERIFY(!falta.isHeld());
-        QCOMPARE(falta.error(), ENOENT);
-    }
-
     // Only the files of the prefix and suffix that nobody holds go: not a
     // held one, not another name, not a folder or a link of such a name.
     void huerfanos()
@@ -165,10 +122,9 @@ private slots:
         QCOMPARE(heldfile::removeOrphans(dir.filePath(QStringLiteral("falta")), kPrefijo, kSufijo), 0);
     }
 
-    // The orphans held as they are, to be read before they go: the files
-    // removeOrphans would remove, and while they are held nobody else takes
-    // or removes them; released, they stay where they are.
-    void tomarHuerfanos()
+    // The look lists the files of the prefix and suffix, held or not, and
+    // holds none of them: whoever takes one meanwhile gets it.
+    void mirarNoRetiene()
     {
         QTemporaryDir dir;
         const QDir d(dir.path());
@@ -176,32 +132,74 @@ private slots:
         heldfile::Held vivo = heldfile::create(dir.path(), kPrefijo, sufijo);
         QVERIFY(vivo.isHeld());
         QVERIFY(poner(d.filePath(QStringLiteral(".qx-1.dia")), "diario de una corrida muerta"));
-        QVERIFY(poner(d.filePath(QStringLiteral(".qx-2.dia")), "otro"));
         QVERIFY(poner(d.filePath(QStringLiteral(".qx-3.tmp")), "temporal"));
         QVERIFY(d.mkdir(QStringLiteral(".qx-carpeta.dia")));
-        {
-            const std::vector<heldfile::Held> tomados = heldfile::takeOrphans(dir.path(), kPrefijo, sufijo);
-            QStringList nombres;
-            for (const heldfile::Held &h : tomados) {
-                QVERIFY(h.isHeld());
-                QVERIFY(h.names(h.path()));
-                QVERIFY(!libre(h.path()));
-                nombres << QFileInfo(h.path()).fileName();
+        QStringList nombres = heldfile::list(dir.path(), kPrefijo, sufijo);
+        nombres.sort();
+        QStringList esperados{QStringLiteral(".qx-1.dia"), QFileInfo(vivo.path()).fileName()};
+        esperados.sort();
+        QCOMPARE(nombres, esperados);
+        QVERIFY(libre(d.filePath(QStringLiteral(".qx-1.dia"))));
+        QVERIFY(heldfile::list(dir.filePath(QStringLiteral("falta")), kPrefijo, sufijo).isEmpty());
+    }
+
+    // A file taken is held as it is; one that another holder keeps for a
+    // moment is taken once it is let go, one kept longer is not; nothing
+    // but a regular file is taken.
+    void tomar_data()
+    {
+        QTest::addColumn<int>("retenidoMs");   // how long another open holds it (-1 nobody)
+        QTest::addColumn<int>("esperaMs");
+        QTest::addColumn<int>("error");        // 0: taken
+        QTest::newRow("nadie lo retiene") << -1 << 0 << 0;
+        QTest::newRow("retenido un momento") << 150 << 5000 << 0;
+        QTest::newRow("retenido más de lo que se espera") << 3000 << 100 << int(EWOULDBLOCK);
+    }
+    void tomar()
+    {
+        QFETCH(int, retenidoMs);
+        QFETCH(int, esperaMs);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral(".qx-1.dia"));
+        QVERIFY(poner(ruta, "diario"));
+        const int otro = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(otro >= 0);
+        if (retenidoMs >= 0)
+            QCOMPARE(::flock(otro, LOCK_EX | LOCK_NB), 0);
+        std::thread suelta([&] {
+            if (retenidoMs >= 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(retenidoMs));
+                ::flock(otro, LOCK_UN);
             }
-            nombres.sort();
-            QCOMPARE(nombres, QStringList({QStringLiteral(".qx-1.dia"), QStringLiteral(".qx-2.dia")}));
-            for (const heldfile::Held &h : tomados) {
-                char leido[64] = {};
-                QVERIFY(::pread(h.fd(), leido, sizeof leido - 1, 0) > 0);
-                QCOMPARE(QByteArray(leido), h.path().endsWith(QLatin1String("1.dia"))
-                                                ? QByteArray("diario de una corrida muerta") : QByteArray("otro"));
-            }
-            QVERIFY(heldfile::takeOrphans(dir.path(), kPrefijo, sufijo).empty());
-            QCOMPARE(heldfile::removeOrphans(dir.path(), kPrefijo, sufijo), 0);
+        });
+        const heldfile::Held h = heldfile::take(ruta, esperaMs);
+        suelta.join();
+        ::close(otro);
+        QCOMPARE(h.error(), error);
+        QCOMPARE(h.isHeld(), error == 0);
+        if (error == 0) {
+            QVERIFY(h.names(ruta));
+            QVERIFY(!libre(ruta));
+            char leido[16] = {};
+            QCOMPARE(::pread(h.fd(), leido, sizeof leido - 1, 0), ssize_t(6));
+            QCOMPARE(QByteArray(leido), QByteArray("diario"));
         }
-        QCOMPARE(listado(dir.path()).size(), 5);
-        QCOMPARE(heldfile::removeOrphans(dir.path(), kPrefijo, sufijo), 2);
-        QVERIFY(heldfile::takeOrphans(dir.filePath(QStringLiteral("falta")), kPrefijo, sufijo).empty());
+    }
+
+    void tomarSoloArchivos()
+    {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        QVERIFY(poner(d.filePath(QStringLiteral("ajeno")), "del usuario"));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("ajeno")), d.filePath(QStringLiteral(".qx-enlace.dia"))));
+        QVERIFY(d.mkdir(QStringLiteral(".qx-carpeta.dia")));
+        QCOMPARE(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral(".qx-fifo.dia"))).constData(), 0600), 0);
+        QCOMPARE(heldfile::take(d.filePath(QStringLiteral(".qx-enlace.dia")), 0).error(), ELOOP);
+        QCOMPARE(heldfile::take(d.filePath(QStringLiteral(".qx-carpeta.dia")), 0).error(), EISDIR);
+        QCOMPARE(heldfile::take(d.filePath(QStringLiteral(".qx-fifo.dia")), 0).error(), EISDIR);
+        QCOMPARE(heldfile::take(d.filePath(QStringLiteral(".qx-falta.dia")), 0).error(), ENOENT);
+        QVERIFY(libre(d.filePath(QStringLiteral("ajeno"))));
     }
 };
 

@@ -995,13 +995,18 @@ private slots:
             return;
         if (!perdido.isEmpty()) {
             // As the disk holds it after the cut: the new file under its
-            // temporary name, the earlier one under the name.
+            // temporary name, the earlier one (the very file, kept under a
+            // second name) under the name.
             const QString destino = QDir::cleanPath(h.env.sysPath + perdido);
-            const QString temporal =
-                trazaarchivos::temporalDe(trazaarchivos::leer(h.env.sysPath + QStringLiteral("llamadas")), destino);
+            const QList<trazaarchivos::Llamada> t = trazaarchivos::leer(h.env.sysPath + QStringLiteral("llamadas"));
+            const QString temporal = trazaarchivos::temporalDe(t, destino);
             QVERIFY(!temporal.isEmpty());
             QCOMPARE(::rename(QFile::encodeName(destino).constData(), QFile::encodeName(temporal).constData()), 0);
-            Host::poner(destino, "anterior texto");
+            for (const trazaarchivos::Llamada &l : t) {
+                if (l.nombre == QLatin1String("link") && l.a == destino)
+                    QCOMPARE(::link(QFile::encodeName(l.b).constData(), QFile::encodeName(destino).constData()), 0);
+            }
+            QCOMPARE(leer(destino), QByteArray("anterior texto"));
         }
         otroRecibo(h, entera);
     }

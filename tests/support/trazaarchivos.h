@@ -94,11 +94,12 @@ inline QString temporalDe(const QList<Llamada> &t, const QString &destino)
     return QString();
 }
 
-// "" when the file that took the name destino was written, synced and
-// renamed, and the folders of destino and of its temporary synced, all
-// before the commit of the database base (the removal of its "-journal"),
-// with the rename written down and synced in a journal ("*.dia") first.
-// Otherwise what came out of order.
+// "" when the file that took the name destino was written and synced
+// before its rename, the rename written down in a journal ("*.dia") that
+// was synced, and the journal's folder synced, before the rename, and the
+// folder of destino synced between the rename and the commit of the
+// database base (the removal of its "-journal"). Otherwise what came out of
+// order.
 inline QString ordenPublicacion(const QList<Llamada> &t, const QString &destino, const QString &base)
 {
     const QString d = QDir::cleanPath(destino);
@@ -129,14 +130,12 @@ inline QString ordenPublicacion(const QList<Llamada> &t, const QString &destino,
         return temporal + QStringLiteral(" never written before its rename");
     if (ultima(QStringLiteral("fsync"), temporal, r, escrito) < 0)
         return temporal + QStringLiteral(" not synced between its last write and its rename");
-    for (const QString &carpeta : {QFileInfo(d).path(), QFileInfo(temporal).path()}) {
-        bool sincronizada = false;
-        for (int i = r + 1; i < commit && !sincronizada; ++i)
-            sincronizada = t[i].nombre == QLatin1String("fsync") && t[i].a == carpeta;
-        if (!sincronizada)
-            return QStringLiteral("the folder ") + carpeta + QStringLiteral(" not synced between the rename onto ") + d
-                   + QStringLiteral(" and the commit");
-    }
+    bool sincronizada = false;
+    for (int i = r + 1; i < commit && !sincronizada; ++i)
+        sincronizada = t[i].nombre == QLatin1String("fsync") && t[i].a == QFileInfo(d).path();
+    if (!sincronizada)
+        return QStringLiteral("the folder ") + QFileInfo(d).path() + QStringLiteral(" not synced between the rename onto ")
+               + d + QStringLiteral(" and the commit");
     int anotado = -1;
     for (int i = r - 1; i >= 0 && anotado < 0; --i) {
         if (t[i].nombre == QLatin1String("write") && t[i].a.endsWith(QLatin1String(".dia")))
@@ -146,6 +145,13 @@ inline QString ordenPublicacion(const QList<Llamada> &t, const QString &destino,
         return QStringLiteral("the rename onto ") + d + QStringLiteral(" written down in no journal");
     if (ultima(QStringLiteral("fsync"), t[anotado].a, r, anotado) < 0)
         return QStringLiteral("the journal not synced before the rename onto ") + d;
+    int primera = anotado;
+    for (int i = anotado - 1; i >= 0; --i) {
+        if (t[i].nombre == QLatin1String("write") && t[i].a == t[anotado].a)
+            primera = i;
+    }
+    if (ultima(QStringLiteral("fsync"), QFileInfo(t[anotado].a).path(), r, primera) < 0)
+        return QStringLiteral("the journal's name not synced with its folder before the rename onto ") + d;
     return QString();
 }
 
