@@ -1081,9 +1081,10 @@ QString fRegistrarYPublicar(Database &db, const QString &carpeta, const QString 
         switch (fDesenlace(db, diario)) {
         case Desenlace::Registrada:
             runlog::write(QStringLiteral("El archivo %1 quedó registrado y publicado, aunque la base de datos "
-                                         "informó un error al confirmarlo: %2 (%3).")
-                              .arg(archivo, e.description)
-                              .arg(e.number));
+                                         "informó el error %2 al confirmarlo: %3")
+                              .arg(archivo)
+                              .arg(e.number)
+                              .arg(e.description));
             break;
         case Desenlace::NoRegistrada:
             throw;

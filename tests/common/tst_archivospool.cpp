@@ -4,6 +4,7 @@
 // next run has looked.
 #include "common/archivospool.h"
 #include "platform/heldfile.h"
+#include "platform/runlog.h"
 #include "platform/syserror.h"
 #include "../support/testdb.h"
 #include "../support/trazaarchivos.h"
@@ -15,8 +16,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -128,12 +133,18 @@ struct Carpeta {
         QDir().mkpath(ArchivoTemporal::subcarpeta(rpt));
         QDir().mkpath(ArchivoTemporal::subcarpeta(tmp));
     }
-    // Runs the helper with qxtrazaarchivos preloaded: "matado", or its
-    // exit status and what it wrote on standard error.
-    QString registrar(const QString &parada, const QString &fallo = QString())
+    // Runs the helper with qxtrazaarchivos preloaded (as the account uid
+    // when it is not -1): "matado", or its exit status and what it wrote on
+    // standard error.
+    QString registrar(const QString &parada, const QString &fallo = QString(), int uid = -1)
     {
         QProcess p;
         p.setProcessEnvironment(trazaarchivos::entorno(traza, parada, fallo));
+        if (uid >= 0)
+            p.setChildProcessModifier([uid] {
+                if (::setgid(gid_t(uid)) != 0 || ::setuid(uid_t(uid)) != 0)
+                    ::_exit(98);
+            });
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--registrar"), env.sysPath});
         if (!p.waitForFinished(60000)) {
             p.kill();
@@ -170,6 +181,54 @@ struct Carpeta {
 const QStringList kEntera = {"RPT/00000001.PRN: guion nuevo", "RPT/0951199800A1.txt: texto nuevo",
                              "TMP/0951199800A1.TXT: copia nueva", "TMP/PR0003_1.pdf: documento"};
 const QStringList kNada = {"RPT/0951199800A1.txt: texto anterior", "TMP/0951199800A1.TXT: copia anterior"};
+
+// The lines a run writes to its log, while it lives.
+struct Bitacora {
+    QStringList lineas;
+    runlog::Handler previo;
+    Bitacora() { previo = runlog::setHandler([this](const QString &l) { lineas << l; }); }
+    ~Bitacora() { runlog::setHandler(previo); }
+    bool nombra(const QString &texto) const
+    {
+        return std::any_of(lineas.begin(), lineas.end(), [&](const QString &l) { return l.contains(texto); });
+    }
+};
+
+// The journals in the folder's temporaries.
+QStringList diarios(const QString &carpeta)
+{
+    QStringList l;
+    const QDir sub(QDir(carpeta).filePath(QStringLiteral(".qx-temporales")));
+    for (const QString &n : sub.entryList({QStringLiteral(".qx-*.dia")}, QDir::Files | QDir::Hidden))
+        l << sub.filePath(n);
+    return l;
+}
+
+// "<device> <inode>" of the file, as a journal writes them.
+QByteArray identidad(const QString &ruta)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0)
+        return QByteArray("<missing>");
+    return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino));
+}
+
+// The journal rewritten in place, as someone with access to it could:
+// each text replaced, a path also where the journal writes it encoded.
+void alterar(const QString &diario, const QList<QPair<QByteArray, QByteArray>> &cambios)
+{
+    QFile f(diario);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray texto = f.readAll();
+    for (const auto &c : cambios) {
+        QVERIFY2(texto.contains(c.first) || texto.contains(c.first.toPercentEncoding(QByteArray(), "-")),
+                 c.first.constData());
+        texto.replace(c.first, c.second);
+        texto.replace(c.first.toPercentEncoding(QByteArray(), "-"), c.second.toPercentEncoding(QByteArray(), "-"));
+    }
+    QVERIFY(f.resize(0));
+    QCOMPARE(f.write(texto), texto.size());
+}
 
 } // namespace
 
@@ -540,6 +599,10 @@ private slots:
             << "antes\tunlink\t1\t.ant$" << "" << true << true;
         QTest::newRow("al borrar el diario, la fila ya quitada por el anfitrión")
             << "antes\tunlink\t1\t.dia$" << "" << true << true;
+        QTest::newRow("tras el COMMIT, la fila ya quitada por el anfitrión")
+            << "tras\tunlink\t1\t-journal$" << "" << true << true;
+        QTest::newRow("corte de luz: la fila quedó y el anfitrión la quitó, el nombre del texto no")
+            << "tras\tunlink\t1\t-journal$" << "RPT/0951199800A1.txt" << true << true;
     }
     void muerteEnCadaPaso()
     {
@@ -660,6 +723,368 @@ private slots:
         const QString salida = c.registrar(QString(), fallo);
         QVERIFY2(salida.startsWith(QStringLiteral("2 %1 ").arg(numero)), qPrintable(salida));
         auto db = c.env.abrir();
+        QCOMPARE(filasSpool(*db), 0);
+        QCOMPARE(c.estado(), kNada);
+    }
+
+    // A COMMIT that reports an error once the registration is stored (its
+    // folder could not be synced after SQLite removed its journal): the
+    // registration stands, reported as done with the error in the log; the
+    // same when the error comes from the disk in a real run. When whether
+    // it was stored cannot be read, the files stay with their journal and
+    // the next run decides by the record.
+    void commitConErrorTrasGuardar_data()
+    {
+        QTest::addColumn<bool>("legible");   // the record can be read after the error
+        QTest::newRow("lo guardado se lee") << true;
+        QTest::newRow("no se puede leer") << false;
+    }
+    void commitConErrorTrasGuardar()
+    {
+        QFETCH(bool, legible);
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        auto db = c.env.abrir();
+        bool comprometido = false;
+        db->setAfterHook([&](const QString &sql) {
+            if (sql == QLatin1String("COMMIT") && !comprometido) {
+                comprometido = true;
+                throw DbError(3043, QStringLiteral("Error de disco"));
+            }
+        });
+        db->setFaultHook([&](const QString &sql) {
+            if (comprometido && !legible && sql.startsWith(QLatin1String("BEGIN")))
+                throw DbError(3043, QStringLiteral("Error de disco"));
+        });
+        Bitacora bitacora;
+        QString archivo;
+        int error = 0;
+        {
+            ArchivoTemporal guion(c.rpt), texto(c.rpt), copia(c.tmp);
+            guion.escribir("guion nuevo");
+            texto.escribir("texto nuevo");
+            copia.escribir("copia nueva");
+            try {
+                archivo = fRegistrarYPublicar(*db, c.rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                                              QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
+                                              [&](const QString &nombre, DiarioPublicacion &diario) {
+                                                  guion.publicar(c.rpt + nombre, &diario);
+                                                  texto.publicar(c.rpt + QStringLiteral("0951199800A1.txt"), &diario);
+                                                  copia.publicar(c.tmp + QStringLiteral("0951199800A1.TXT"), &diario);
+                                              });
+            } catch (const DbError &e) {
+                error = e.number;
+            }
+        }
+        db->setAfterHook({});
+        db->setFaultHook({});
+        QVERIFY(comprometido);
+        const QStringList entera = {"RPT/00000001.PRN: guion nuevo", "RPT/0951199800A1.txt: texto nuevo",
+                                    "TMP/0951199800A1.TXT: copia nueva"};
+        QCOMPARE(filasSpool(*db), 1);
+        QStringList nombrados = c.estado();
+        nombrados.removeIf([](const QString &l) { return l.contains(QLatin1String(".qx-temporales/")); });
+        QCOMPARE(nombrados, entera);
+        if (legible) {
+            QCOMPARE(error, 0);
+            QCOMPARE(archivo, QStringLiteral("00000001.PRN"));
+            QVERIFY2(bitacora.nombra(QStringLiteral("Error de disco")), qPrintable(bitacora.lineas.join('\n')));
+            QCOMPARE(c.estado(), entera);
+        } else {
+            QCOMPARE(error, 3043);
+            const QStringList quedan = diarios(c.rpt);
+            QCOMPARE(quedan.size(), 1);
+            QVERIFY2(bitacora.nombra(quedan.first()), qPrintable(bitacora.lineas.join('\n')));
+            c.siguienteCorrida(*db);
+            QCOMPARE(c.estado(), entera);
+        }
+        QCOMPARE(registrarGuion(*db, c.rpt, "otro guion"), QStringLiteral("00000002.PRN"));
+    }
+
+    void commitConErrorDeDisco()
+    {
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        // SQLite syncs the database's folder when its journal is made, and
+        // again once it is removed: that second sync fails.
+        const QString base = QFileInfo(c.env.rutaBase).absolutePath();
+        const QString salida = c.registrar(QString(), QStringLiteral("fsync\t2\t%1$\t5").arg(base));
+        QVERIFY2(salida.startsWith(QLatin1String("0 ")) && salida.contains(QLatin1String("00000001.PRN")), qPrintable(salida));
+        const QList<trazaarchivos::Llamada> t = trazaarchivos::leer(c.traza);
+        QVERIFY(std::any_of(t.begin(), t.end(), [&](const trazaarchivos::Llamada &l) {
+            return l.nombre == QLatin1String("fallo") && l.a == base;
+        }));
+        auto db = c.env.abrir();
+        QCOMPARE(filasSpool(*db), 1);
+        QCOMPARE(c.estado(), kEntera);
+        c.siguienteCorrida(*db);
+        QCOMPARE(c.estado(), kEntera);
+    }
+
+    // A journal rewritten after its run was killed, naming a file of the
+    // user's (its device and inode too, where it names one) that a run
+    // obeying it would remove, move or overwrite. The journal is left as it
+    // is, the log names it, the user's file stays as it was, and the next
+    // registration goes on.
+    void diarioAlterado_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("parada");
+        const QString antesDelCommit = QStringLiteral("antes\tunlink\t1\t-journal$");
+        const QString trasElCommit = QStringLiteral("tras\tunlink\t1\t-journal$");
+        QTest::newRow("la copia de lo reemplazado") << "copia" << antesDelCommit;
+        QTest::newRow("el destino, con su dispositivo y nodo") << "destino" << antesDelCommit;
+        QTest::newRow("el origen de otro archivo, ya confirmado") << "origen" << trasElCommit;
+        QTest::newRow("un destino con ..") << "subir" << antesDelCommit;
+        QTest::newRow("un destino por una carpeta enlazada") << "enlace" << antesDelCommit;
+    }
+    void diarioAlterado()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(QString, parada);
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        const QString usuario = c.env.sysPath + QStringLiteral("usuario");
+        const QString importante = usuario + QStringLiteral("/importante.txt");
+        const QString mio = c.env.sysPath + QStringLiteral("escritor/mio.txt");
+        QVERIFY(QDir().mkpath(usuario));
+        QVERIFY(QDir().mkpath(QFileInfo(mio).path()));
+        poner(importante, "del usuario");
+        poner(mio, "de quien escribió el diario");
+        const QByteArray idImportante = identidad(importante);
+        QCOMPARE(c.registrar(parada), QStringLiteral("matado"));
+        const QStringList quedan = diarios(c.rpt);
+        QCOMPARE(quedan.size(), 1);
+        const QString diario = quedan.first();
+        const QList<trazaarchivos::Llamada> t = trazaarchivos::leer(c.traza);
+        const QByteArray guion = QFile::encodeName(c.rpt + QStringLiteral("00000001.PRN"));
+        const QByteArray idGuion = identidad(c.rpt + QStringLiteral("00000001.PRN"));
+        const QByteArray temporalGuion = QFile::encodeName(trazaarchivos::temporalDe(t, QString::fromLocal8Bit(guion)));
+        const QByteArray rutaImportante = QFile::encodeName(importante);
+        if (cambio == QLatin1String("copia")) {
+            QByteArray copiaTxt;
+            for (const trazaarchivos::Llamada &l : t) {
+                if (l.nombre == QLatin1String("link") && l.a == c.tmp + QStringLiteral("0951199800A1.TXT"))
+                    copiaTxt = QFile::encodeName(l.b);
+            }
+            QVERIFY(!copiaTxt.isEmpty());
+            alterar(diario, {{copiaTxt, rutaImportante}});
+        } else if (cambio == QLatin1String("destino")) {
+            alterar(diario, {{guion, rutaImportante}, {idGuion, idImportante}});
+        } else if (cambio == QLatin1String("origen")) {
+            alterar(diario, {{temporalGuion, QFile::encodeName(mio)}, {guion, rutaImportante}, {idGuion, identidad(mio)}});
+        } else if (cambio == QLatin1String("subir")) {
+            alterar(diario, {{guion, QFile::encodeName(c.rpt + QStringLiteral("../usuario/importante.txt"))},
+                             {idGuion, idImportante}});
+        } else {
+            QVERIFY(QFile::link(usuario, c.rpt + QStringLiteral("enlace")));
+            alterar(diario, {{temporalGuion, QFile::encodeName(c.rpt + QStringLiteral("enlace/.qx-temporales/"))
+                                                 + temporalGuion.mid(temporalGuion.lastIndexOf('/') + 1)},
+                             {guion, QFile::encodeName(c.rpt + QStringLiteral("enlace/importante.txt"))},
+                             {idGuion, idImportante}});
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray alterado = leer(diario);
+        auto db = c.env.abrir();
+        Bitacora bitacora;
+        c.siguienteCorrida(*db);
+        QCOMPARE(leer(importante), QByteArray("del usuario"));
+        QCOMPARE(identidad(importante), idImportante);
+        QCOMPARE(leer(mio), QByteArray("de quien escribió el diario"));
+        QCOMPARE(leer(diario), alterado);
+        QVERIFY2(bitacora.nombra(diario), qPrintable(bitacora.lineas.join('\n')));
+        QVERIFY(!registrarGuion(*db, c.rpt, "otro guion").isEmpty());
+        QCOMPARE(leer(importante), QByteArray("del usuario"));
+        QCOMPARE(leer(diario), alterado);
+    }
+
+    // A report folder an office shares, open to all (1777): another
+    // account's killed print leaves its temporaries and its journal there,
+    // and the journal is then made to name a file of this user's, in a
+    // folder the other account cannot even read. This user's runs neither
+    // read nor write in the other account's temporaries: they keep their
+    // own, and the file stays.
+    void diarioDeOtraCuenta()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to run the other account's print as nobody");
+        const int nadie = 65534;
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        for (const QString &sub : {ArchivoTemporal::subcarpeta(c.rpt), ArchivoTemporal::subcarpeta(c.tmp)})
+            QVERIFY(QDir(sub).removeRecursively());
+        // Every folder down to the host folder reachable by the other account.
+        for (QDir d(c.env.sysPath); d.absolutePath() != QDir::tempPath() && d.absolutePath() != QStringLiteral("/"); d.cdUp())
+            QCOMPARE(::chmod(QFile::encodeName(d.absolutePath()).constData(), d.absolutePath() + QLatin1Char('/') == c.env.sysPath ? 01777 : 0755), 0);
+        for (const QString &shared : {c.rpt, c.tmp})
+            QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+        QCOMPARE(::chmod(QFile::encodeName(c.env.rutaBase).constData(), 0666), 0);
+        for (const QString &anterior : {c.rpt + QStringLiteral("0951199800A1.txt"), c.tmp + QStringLiteral("0951199800A1.TXT")})
+            QCOMPARE(::chown(QFile::encodeName(anterior).constData(), uid_t(nadie), gid_t(nadie)), 0);
+        const QString privado = c.env.sysPath + QStringLiteral("privado");
+        const QString secreto = privado + QStringLiteral("/secreto.txt");
+        QVERIFY(QDir().mkpath(privado));
+        QCOMPARE(::chmod(QFile::encodeName(privado).constData(), 0700), 0);
+        poner(secreto, "de root");
+        const QByteArray idSecreto = identidad(secreto);
+
+        QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t1\t-journal$"), QString(), nadie), QStringLiteral("matado"));
+        const QStringList quedan = diarios(c.rpt);
+        QCOMPARE(quedan.size(), 1);
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(quedan.first()).constData(), &st), 0);
+        QCOMPARE(int(st.st_uid), nadie);
+        const QByteArray guion = QFile::encodeName(c.rpt + QStringLiteral("00000001.PRN"));
+        alterar(quedan.first(), {{guion, QFile::encodeName(secreto)}, {identidad(QString::fromLocal8Bit(guion)), idSecreto}});
+        if (QTest::currentTestFailed())
+            return;
+        const QByteArray alterado = leer(quedan.first());
+
+        auto db = c.env.abrir();
+        c.siguienteCorrida(*db);
+        QVERIFY(!registrarGuion(*db, c.rpt, "guion de root").isEmpty());
+        QCOMPARE(leer(secreto), QByteArray("de root"));
+        QCOMPARE(identidad(secreto), idSecreto);
+        QCOMPARE(leer(quedan.first()), alterado);
+        const QString propia = ArchivoTemporal::subcarpeta(c.rpt);
+        QCOMPARE(QFileInfo(propia).fileName(), QStringLiteral(".qx-temporales-0"));
+        QCOMPARE(::lstat(QFile::encodeName(propia).constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    }
+
+    // A temporaries name that is a link, or a folder of ours that other
+    // accounts could write in (as an earlier version made it, as open as
+    // its folder): the link is never written through, the folder is closed
+    // before anything is written in it.
+    void subcarpetaComoSeEncuentra_data()
+    {
+        QTest::addColumn<QString>("que");
+        QTest::addColumn<QString>("usada");   // the temporaries' name the files go to
+        QTest::newRow("un enlace simbólico") << "enlace" << QStringLiteral(".qx-temporales-%1").arg(::geteuid());
+        QTest::newRow("propia, abierta a otras cuentas") << "abierta" << ".qx-temporales";
+        QTest::newRow("un archivo") << "archivo" << QStringLiteral(".qx-temporales-%1").arg(::geteuid());
+    }
+    void subcarpetaComoSeEncuentra()
+    {
+        QFETCH(QString, que);
+        QFETCH(QString, usada);
+        QTemporaryDir dir;
+        const QString carpeta = dir.filePath(QStringLiteral("RPT"));
+        const QString otra = dir.filePath(QStringLiteral("otra"));
+        const QString sub = carpeta + QStringLiteral("/.qx-temporales");
+        QVERIFY(QDir().mkpath(carpeta) && QDir().mkpath(otra));
+        if (que == QLatin1String("enlace"))
+            QVERIFY(QFile::link(otra, sub));
+        else if (que == QLatin1String("abierta"))
+            QVERIFY(QDir().mkpath(sub) && ::chmod(QFile::encodeName(sub).constData(), 0777) == 0);
+        else
+            poner(sub, "un archivo del usuario");
+        {
+            ArchivoTemporal t(carpeta);
+            t.escribir("temporal");
+            QCOMPARE(QFileInfo(t.ruta()).absolutePath(), carpeta + QLatin1Char('/') + usada);
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(carpeta + QLatin1Char('/') + usada).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, mode_t(0700));
+            QCOMPARE(ArchivoTemporal::subcarpeta(carpeta), carpeta + QLatin1Char('/') + usada);
+        }
+        QCOMPARE(QDir(otra).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        if (que == QLatin1String("archivo"))
+            QCOMPARE(leer(sub), QByteArray("un archivo del usuario"));
+    }
+
+    // A journal that another run holds for a moment when a registration
+    // resolves (a run finishing its own after its commit, or a look) is
+    // waited for, not passed over.
+    void diarioRetenidoUnMomento()
+    {
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t1\t-journal$")), QStringLiteral("matado"));
+        const QStringList quedan = diarios(c.rpt);
+        QCOMPARE(quedan.size(), 1);
+        const int otro = ::open(QFile::encodeName(quedan.first()).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(otro >= 0);
+        QCOMPARE(::flock(otro, LOCK_EX | LOCK_NB), 0);
+        std::thread suelta([otro] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::close(otro);
+        });
+        auto db = c.env.abrir();
+        const QString nombre = registrarGuion(*db, c.rpt, "otro guion");
+        suelta.join();
+        QCOMPARE(nombre, QStringLiteral("00000001.PRN"));
+        QCOMPARE(diarios(c.rpt), QStringList());
+        ArchivoTemporal::limpiarHuerfanos(c.rpt);
+        ArchivoTemporal::limpiarHuerfanos(c.tmp);
+        heldfile::removeOrphans(c.tmp, QStringLiteral(".qx-"), QStringLiteral(".pdf.part"));
+        QCOMPARE(c.estado(), QStringList({"RPT/00000001.PRN: otro guion", "RPT/0951199800A1.txt: texto anterior",
+                                          "TMP/0951199800A1.TXT: copia anterior"}));
+    }
+
+    // A name that holds a link (or anything but a file) is not published
+    // over: the registration fails, says why, and the link is as it was.
+    void destinoEnlaceSimbolico()
+    {
+        testdb::Entorno env;
+        QVERIFY(env.valido());
+        auto db = env.abrir();
+        const QString rpt = env.sysPath + QStringLiteral("RPT/");
+        const QString importante = env.sysPath + QStringLiteral("importante.txt");
+        const QString texto = rpt + QStringLiteral("0951199800A1.txt");
+        poner(importante, "del usuario");
+        QVERIFY(QFile::link(importante, texto));
+        int numero = 0;
+        QString descripcion;
+        {
+            ArchivoTemporal guion(rpt), nuevo(rpt);
+            guion.escribir("guion");
+            nuevo.escribir("texto nuevo");
+            try {
+                fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                                    QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
+                                    [&](const QString &nombre, DiarioPublicacion &diario) {
+                                        guion.publicar(rpt + nombre, &diario);
+                                        nuevo.publicar(texto, &diario);
+                                    });
+            } catch (const ErrorArchivo &e) {
+                numero = e.numero;
+                descripcion = e.descripcion;
+            }
+        }
+        QCOMPARE(numero, 75);
+        QVERIFY2(descripcion.contains(QLatin1String("0951199800A1.txt")) && descripcion.contains(QLatin1String("enlace")),
+                 qPrintable(descripcion));
+        QCOMPARE(QFileInfo(texto).symLinkTarget(), importante);
+        QCOMPARE(leer(importante), QByteArray("del usuario"));
+        QCOMPARE(filasSpool(*db), 0);
+        QCOMPARE(contenido(rpt), QStringList{QStringLiteral("0951199800A1.txt")});
+    }
+
+    // A file system with neither the no-replace rename nor hard links (a
+    // FAT stick as the PDF folder): the printed document's name is reserved
+    // with an empty file, written down; a run killed before the document
+    // takes it leaves no empty file under the name once the next run has
+    // looked, also when it died before writing the reservation down.
+    void sinBanderaNiEnlaces_data()
+    {
+        QTest::addColumn<QString>("parada");
+        QTest::newRow("antes de renombrar sobre la reserva") << "antes\trename\t1\tPR0003_1.pdf$";
+        QTest::newRow("antes de anotar la reserva hecha") << "antes\twrite\t3\t.dia$";
+    }
+    void sinBanderaNiEnlaces()
+    {
+        QFETCH(QString, parada);
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        QCOMPARE(c.registrar(parada, QStringLiteral("rename\t1\tPR0003_1.pdf$\t22\nlink\t1\tPR0003_1.pdf$\t1")),
+                 QStringLiteral("matado"));
+        QVERIFY(QFile::exists(c.tmp + QStringLiteral("PR0003_1.pdf")));
+        QCOMPARE(QFileInfo(c.tmp + QStringLiteral("PR0003_1.pdf")).size(), qint64(0));
+        auto db = c.env.abrir();
+        c.siguienteCorrida(*db);
         QCOMPARE(filasSpool(*db), 0);
         QCOMPARE(c.estado(), kNada);
     }

@@ -802,6 +802,30 @@ private slots:
         QCOMPARE(h.recibos(), anteriores);
     }
 
+    // The COMMIT reports an error from the disk once the receipt is stored
+    // (the database's folder could not be synced after SQLite removed its
+    // journal): the receipt stands, whole, and the run ends well, with the
+    // error in its log.
+    void commitConErrorDeDisco()
+    {
+        Host h;
+        QVERIFY(h.env.valido());
+        h.declaracion();
+        const QString base = QFileInfo(h.env.rutaBase).absolutePath();
+        const Corrida c = correr(kLinea, trazaarchivos::entorno(h.env.sysPath + QStringLiteral("llamadas"), QString(),
+                                                                QStringLiteral("fsync\t2\t%1$\t5").arg(base)));
+        QVERIFY2(c.error.startsWith(QStringLiteral("0951REP: El archivo 00000001.PRN quedó registrado y publicado")),
+                 qPrintable(c.error));
+        QCOMPARE(c.estado, 0);
+        QCOMPARE(h.filasSpool(), 1);
+        QCOMPARE(archivos(h.rpt), QStringList({QStringLiteral("00000001.PRN"), kBase + QStringLiteral(".PRN"),
+                                               kBase + QStringLiteral(".txt")}));
+        QCOMPARE(archivos(h.tmp), QStringList({kBase + QStringLiteral(".TXT")}));
+        QCOMPARE(leer(h.rpt + QStringLiteral("00000001.PRN")), esperado(QStringLiteral("efectivo.prn")));
+        QCOMPARE(leer(h.rpt + kBase + QStringLiteral(".txt")), esperado(QStringLiteral("efectivo.txt")));
+        QCOMPARE(leer(h.tmp + kBase + QStringLiteral(".TXT")), esperado(QStringLiteral("efectivo.txt")));
+    }
+
     // A run killed after composing its receipts, before registering them,
     // leaves neither a row nor a named file; its temporary files are removed
     // by the next run, which gets the first spool number.

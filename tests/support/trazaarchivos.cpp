@@ -17,7 +17,8 @@
 //     line holds text (a text ended by '$': whose line ends with it):
 //     nothing of the program's runs after it.
 //   QX_TRAZA_ARCHIVOS_FALLO=<call>\t<n>\t<text>\t<errno>
-//     the n-th such call fails with that errno without being made.
+//     the n-th such call fails with that errno without being made; up to
+//     four such rules, one a line (a file system that refuses two calls).
 //
 // Calls the program makes through the C library's own streams, or SQLite's
 // writes (pwrite), are not watched; SQLite's commit shows as the removal of
@@ -50,7 +51,10 @@ struct Regla {
 
 struct Traza {
     int salida = -1;
-    Regla parada, fallo;
+    Regla parada;
+    static constexpr int kFallos = 4;
+    Regla fallos[kFallos];
+    bool algunFallo = false;
 
     static void leer(Regla &r, const char *valor, bool conCuando, bool conError)
     {
@@ -85,7 +89,15 @@ struct Traza {
         if (const char *ruta = std::getenv("QX_TRAZA_ARCHIVOS"))
             salida = ::open(ruta, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         leer(parada, std::getenv("QX_TRAZA_ARCHIVOS_PARADA"), true, false);
-        leer(fallo, std::getenv("QX_TRAZA_ARCHIVOS_FALLO"), false, true);
+        if (const char *fallo = std::getenv("QX_TRAZA_ARCHIVOS_FALLO")) {
+            std::string resto(fallo);
+            for (int i = 0; i < kFallos && !resto.empty(); ++i) {
+                const size_t fin = resto.find('\n');
+                leer(fallos[i], resto.substr(0, fin).c_str(), false, true);
+                algunFallo = algunFallo || fallos[i].activa;
+                resto = fin == std::string::npos ? std::string() : resto.substr(fin + 1);
+            }
+        }
     }
 };
 
@@ -137,13 +149,15 @@ bool antes(const char *llamada, const std::string &a, const std::string &b, bool
     Traza &t = traza();
     std::string linea = std::string(llamada) + "\t" + a + (b.empty() ? std::string() : "\t" + b);
     *pararTras = false;
-    if (coincide(t.fallo, llamada, linea)) {
-        if (t.salida >= 0) {
-            const std::string l = "fallo\t" + linea + "\n";
-            ::syscall(SYS_write, t.salida, l.data(), l.size());
+    for (Regla &fallo : t.fallos) {
+        if (coincide(fallo, llamada, linea)) {
+            if (t.salida >= 0) {
+                const std::string l = "fallo\t" + linea + "\n";
+                ::syscall(SYS_write, t.salida, l.data(), l.size());
+            }
+            errno = fallo.error;
+            return false;
         }
-        errno = t.fallo.error;
-        return false;
     }
     if (t.salida >= 0) {
         const std::string l = linea + "\n";
@@ -183,7 +197,7 @@ ssize_t write(int fd, const void *datos, size_t n)
 {
     static auto real = siguiente<ssize_t (*)(int, const void *, size_t)>("write");
     bool parar = false;
-    if (fd > 2 && (traza().salida >= 0 || traza().parada.activa || traza().fallo.activa) && esArchivo(fd)
+    if (fd > 2 && (traza().salida >= 0 || traza().parada.activa || traza().algunFallo) && esArchivo(fd)
         && !antes("write", rutaDe(fd), std::string(), &parar))
         return -1;
     return tras(parar, real(fd, datos, n));
