@@ -128,7 +128,7 @@ struct Subcarpeta {
 // by an earlier version (made as open as its folder) is closed when crear;
 // a look passes it over. When none is there and crear, the first free name
 // is made, mode 0700. A name that holds another account's folder, a link or
-// anything else is never written in. error: ENOENT none (a look), EACCES
+// anything else is never written in. error: ENOENT none (a look), EEXIST
 // every name taken by something not ours, or the errno of the failure.
 Subcarpeta fSubcarpetaPropia(const QString &carpeta, bool crear)
 {
@@ -146,7 +146,7 @@ Subcarpeta fSubcarpetaPropia(const QString &carpeta, bool crear)
     }
     if (!crear)
         return {QByteArray(), ENOENT};
-    int error = EACCES;
+    int error = EEXIST;
     for (const QByteArray &nombre : nombres) {
         const QByteArray ruta = base + '/' + nombre;
         if (::mkdir(ruta.constData(), 0700) == 0) {
@@ -167,7 +167,7 @@ Subcarpeta fSubcarpetaPropia(const QString &carpeta, bool crear)
 
 ErrorArchivo fErrorSubcarpeta(const QString &carpeta, int error)
 {
-    if (error != EACCES)
+    if (error != EEXIST)
         return fError(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta, error);
     QStringList nombres;
     for (const QByteArray &n : fNombresSubcarpeta())
