@@ -1017,9 +1017,7 @@ private slots:
         suelta.join();
         QCOMPARE(nombre, QStringLiteral("00000001.PRN"));
         QCOMPARE(diarios(c.rpt), QStringList());
-        ArchivoTemporal::limpiarHuerfanos(c.rpt);
-        ArchivoTemporal::limpiarHuerfanos(c.tmp);
-        heldfile::removeOrphans(c.tmp, QStringLiteral(".qx-"), QStringLiteral(".pdf.part"));
+        c.siguienteCorrida(*db);   // the killed run's temporaries
         QCOMPARE(c.estado(), QStringList({"RPT/00000001.PRN: otro guion", "RPT/0951199800A1.txt: texto anterior",
                                           "TMP/0951199800A1.TXT: copia anterior"}));
     }
