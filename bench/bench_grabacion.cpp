@@ -166,7 +166,7 @@ void BM_GrabarDeclaracionCambiada(benchmark::State &state)
     Banco &b = banco();
     // The bare transaction wrote the rows behind the window's back: it
     // takes them as a window opened on them now would.
-    b.v.leida() = {kRuc, fHuellaDeclaracion(*b.db, kRuc)};
+    b.v.leida() = fDeclaracionLeida(*b.db, kRuc);
     msg::ScriptedAnswerer a;
     int vuelta = 0;
     for (auto _ : state) {

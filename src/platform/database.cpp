@@ -571,7 +571,12 @@ Transaction::Transaction(Database &db, bool immediate) : m_db(db)
 {
     if (m_db.m_depth == 0) {
         m_db.exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        m_db.m_escritura = immediate;
     } else {
+        // A savepoint cannot take the write lock the outer scope did not:
+        // its writes would fail at once when another program writes.
+        if (immediate && !m_db.m_escritura)
+            throw std::logic_error("Transaction: write scope nested in a read-only transaction");
         m_savepoint = QStringLiteral("qx_sp%1").arg(m_db.m_depth);
         m_db.exec(QStringLiteral("SAVEPOINT ") + m_savepoint);
     }

@@ -133,6 +133,7 @@ private:
     std::function<void(const QString &)> m_fault;
     std::function<void(const QString &)> m_after;
     int m_depth = 0;   // nesting of Transaction scopes (savepoints inside)
+    bool m_escritura = false;   // the outermost scope took the write lock
     class QThread *m_thread = nullptr;   // the thread that opened it
 
     // Statements prepared on this connection, by SQL text and number of
@@ -152,7 +153,8 @@ private:
 // waits out the busy timeout when another program writes, and its reads and
 // writes see one state. A deferred transaction that has read cannot take the
 // lock later while another connection holds it: SQLite fails it at once,
-// without waiting. immediate=false is only for a scope that never writes.
+// without waiting. immediate=false is only for a scope that never writes;
+// a scope asking for the write lock inside one raises std::logic_error.
 class Transaction {
 public:
     explicit Transaction(Database &db, bool immediate = true);

@@ -95,6 +95,13 @@ class TstAsistenteAnexo : public QObject {
     std::unique_ptr<testdb::Entorno> m_env;
     std::shared_ptr<Database> m_db;
 
+    // "&Aceptar" of a calculator whose declaration window read what is stored now.
+    QString grabar(AsistenteAnexo &a)
+    {
+        DeclaracionLeida leida = fDeclaracionLeida(*m_db, kRuc);
+        return a.fGrabar(*m_db, leida);
+    }
+
 private slots:
     void init()
     {
@@ -160,7 +167,7 @@ private slots:
         QCOMPARE(columna(*a, 1), actual);
         QCOMPARE(a->total(), total);
 
-        a->pGrabar(*m_db);
+        QCOMPARE(grabar(*a), QString());
         const QStringList montos{"1000", "1250", "_", "500", "_", "_", "_", "_", "2000"};
         QStringList esperadas;
         for (int m = 4; m <= 12; ++m) {
@@ -236,7 +243,7 @@ private slots:
         QCOMPARE(a->celda(2, 4), QString());   // never touched
         QCOMPARE(a->total(), total);
 
-        a->pGrabar(*m_db);
+        QCOMPARE(grabar(*a), QString());
         const QStringList filas = sinCodigo(filasActa(*m_db));
         QCOMPARE(filas.size(), 15);
         QCOMPARE(filas[0], tipo + " 199801 100 200 300 400 ~ ~ " + factores[0]);
@@ -304,7 +311,7 @@ private slots:
         insertarActa(*m_db, "199805", "3", {"pago_r=6"}, "20999999999");
 
         auto a = abrir(ventana, entrada(QString(), QString(), ieAN, anexo));
-        a->pGrabar(*m_db);
+        QCOMPARE(grabar(*a), QString());
         const QStringList guardadas = filasActa(*m_db);
         QCOMPARE(guardadas.size(), filas);
         for (const QString &f : guardadas)
@@ -344,7 +351,7 @@ private slots:
                 for (int c = 0; c < 4; ++c)
                     teclear(*a, 4, c, QString::number(10 * (c + 1)));
             }
-            a->pGrabar(*m_db);
+            QCOMPARE(grabar(*a), QString());
         }
         QVERIFY(sinCodigo(filasActa(*m_db)).contains(fila));
         // Opened again, each shows what it stored.
@@ -388,7 +395,7 @@ private slots:
         // 330 + 735 - 416 + 449.
         QCOMPARE(a->total(), QString("1,098"));
 
-        a->pGrabar(*m_db);
+        QCOMPARE(grabar(*a), QString());
         const QStringList filas = sinCodigo(filasActa(*m_db));
         QCOMPARE(filas.size(), 15);
         QCOMPARE(filas[0], QString("1 199801 200 100 _ _ 50 ~ 1"));
@@ -454,7 +461,7 @@ private slots:
         auto a = abrir(ventana, entrada(QString(), QString(), ventana == "131" ? "0" : "1", anexo));
         for (int c = 0; c < montos.size(); ++c)
             teclear(*a, mes, c, montos[c]);
-        a->pGrabar(*m_db);
+        QCOMPARE(grabar(*a), QString());
         const QString per = QStringLiteral("1998%1").arg(mes, 2, 10, QLatin1Char('0'));
         const QString guardado = m_db->scalar("SELECT cNumero FROM ACTA WHERE per_pag=? AND tipo_asist=?",
                                               {per, a->sTipoAsist()}).toString();
@@ -483,7 +490,7 @@ private slots:
             m_db->exec("INSERT INTO CAB (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, estado, cNumero)"
                        " VALUES (?, 6, '1998', '0951', 0, ?)", {kRuc, previa});
         auto a = abrir("117", entrada(QString(), QString(), "1", "0", accion));
-        a->pGrabar(*m_db);
+        QCOMPARE(grabar(*a), QString());
         QStringList cab;
         for (const QSqlRecord &r : m_db->select("SELECT DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, estado, cNumero FROM CAB")) {
             QStringList c;
@@ -520,7 +527,7 @@ private slots:
             if ((sql.startsWith("INSERT INTO ACTA") || sql.startsWith("UPDATE ACTA")) && ++n == escrituras)
                 throw DbError(dberr::DiscoLleno, QStringLiteral("No hay espacio suficiente en el disco."));
         });
-        QVERIFY_THROWS_EXCEPTION(DbError, a->pGrabar(*m_db));
+        QVERIFY_THROWS_EXCEPTION(DbError, grabar(*a));
         QCOMPARE(n, escrituras);
         QCOMPARE(filasActa(*m_db), antes);
         QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CAB").toInt(), 0);
@@ -528,7 +535,7 @@ private slots:
         // What was typed is still there, and a second try stores it.
         m_db->setFaultHook({});
         QCOMPARE(a->celda(4, 0), QString("1,234"));
-        a->pGrabar(*m_db);
+        QCOMPARE(grabar(*a), QString());
         QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CAB").toInt(), 1);
         QVERIFY(filasActa(*m_db).filter(" 199804 ").first().contains(" 1234 "));
     }
@@ -547,7 +554,7 @@ private slots:
             QCOMPARE(columna(*a, c), QStringList(15, QString()));
         QCOMPARE(a->total(), QString());
         QCOMPARE(a->totalAlAbrir(), 0.0);
-        a->pGrabar(*m_db);
+        QCOMPARE(grabar(*a), QString());
         QCOMPARE(filasActa(*m_db).first().section(' ', 0, 7), QString("3 199801 _ _ _ _ ~ ~"));
 
         insertarActa(*m_db, "199804", "2", {"pago_iean=_"});
@@ -568,7 +575,7 @@ private slots:
         auto a = abrir("117", e);
         QCOMPARE(a->celda(4, 0), QString("700"));
         QCOMPARE(a->totalAlAbrir(), 700.0);
-        a->pGrabar(*m_db);
+        QCOMPARE(grabar(*a), QString());
         QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM ACTA WHERE DOC_ID_D=?", {kRuc}).toInt(), 9);
         QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM ACTA").toInt(), 9);
     }

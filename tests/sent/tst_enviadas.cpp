@@ -20,6 +20,21 @@ DeclaracionEnviada listada(const QString &docIdD, const QString &correl)
             return d;
     return {};
 }
+// What the chooser reads when it asks to confirm a delete.
+DeclaracionLeida preguntada(const DeclaracionEnviada &d)
+{
+    return fDeclaracionLeida(*gdbBase, d.docIdD, TablasDeclaracion::enviada(d.correl));
+}
+// A send as the viewer opened it from the chooser.
+EnvioLeido abierto(const QString &docIdD, const QString &correl)
+{
+    return {fDeclaracionLeida(*gdbBase, docIdD, TablasDeclaracion::enviada(correl)), listada(docIdD, correl).norden};
+}
+RegistroOrden registrar(const QString &docIdD, const QString &correl, double norden)
+{
+    EnvioLeido l = abierto(docIdD, correl);
+    return fRegistrarNumeroOrden(*gdbBase, docIdD, correl, norden, l);
+}
 QStringList todo()
 {
     return filas(QStringLiteral("HCAB"), QStringLiteral("DOC_ID_D, PERIODO, CORREL, NORDEN, CONTROL"))
@@ -55,7 +70,8 @@ private slots:
     void eliminaSoloEseEnvio()
     {
         const QStringList antes = todo();
-        QCOMPARE(fEliminarEnviada(*gdbBase, listada(kAndina, QStringLiteral("1"))), QString());
+        const DeclaracionEnviada d = listada(kAndina, QStringLiteral("1"));
+        QCOMPARE(fEliminarEnviada(*gdbBase, d, preguntada(d)), QString());
         QStringList quedan = antes;
         for (const QString &f : antes)
             if (f.startsWith(QStringLiteral("'%1'|'1998'|'1'|").arg(kAndina))
@@ -84,7 +100,8 @@ private slots:
             if (sql.startsWith(sentencia))
                 throw DbError(dberr::Bloqueada, QStringLiteral("La base de datos está bloqueada."));
         });
-        QVERIFY_THROWS_EXCEPTION(DbError, fEliminarEnviada(*gdbBase, d));
+        const DeclaracionLeida p = preguntada(d);
+        QVERIFY_THROWS_EXCEPTION(DbError, fEliminarEnviada(*gdbBase, d, p));
         gdbBase->setFaultHook({});
         QCOMPARE(todo(), antes);
     }
@@ -108,12 +125,12 @@ private slots:
     // Only the chosen send gets the number; an empty number stores 0.
     void registraSoloEseEnvio()
     {
-        QVERIFY(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("1"), 12345678));
+        QCOMPARE(registrar(kAndina, QStringLiteral("1"), 12345678), RegistroOrden::Registrado);
         QCOMPARE(filas(QStringLiteral("HCAB"), QStringLiteral("DOC_ID_D, PERIODO, CORREL, NORDEN")),
                  (QStringList{"'20100066603'|'1998'|'1'|12345678.0", "'20100066603'|'1998'|'2'|4567.0",
                               "'20456123784'|'1998'|'1'|NULL", "'20000000001'|'1998'|'1'|11.0",
                               "'20100066603'|'1997'|'1'|22.0"}));
-        QVERIFY(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), fNumeroOrden(QString())));
+        QCOMPARE(registrar(kAndina, QStringLiteral("2"), fNumeroOrden(QString())), RegistroOrden::Registrado);
         QCOMPARE(gdbBase->scalar(QStringLiteral("SELECT quote(NORDEN) FROM HCAB WHERE CORREL='2' AND PERIODO='1998'"
                                                 " AND DOC_ID_D=?"),
                                  {kAndina})
@@ -126,13 +143,18 @@ private slots:
     void escriturasInmediatas()
     {
         const DeclaracionEnviada d = listada(kAndina, QStringLiteral("2"));
+        EnvioLeido l = abierto(kAndina, QStringLiteral("2"));
+        const DeclaracionLeida p = preguntada(d);
         QStringList sentencias;
-        gdbBase->setFaultHook([&sentencias](const QString &sql) { sentencias << sql.section(QLatin1Char(' '), 0, 2); });
-        QVERIFY(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 4567));
-        QCOMPARE(fEliminarEnviada(*gdbBase, d), QString());
+        gdbBase->setFaultHook([&sentencias](const QString &sql) {
+            if (!sql.startsWith(QLatin1String("SELECT")))
+                sentencias << sql.section(QLatin1Char(' '), 0, 2);
+        });
+        QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 4567, l), RegistroOrden::Registrado);
+        QCOMPARE(fEliminarEnviada(*gdbBase, d, p), QString());
         gdbBase->setFaultHook({});
         QCOMPARE(sentencias, (QStringList{"BEGIN IMMEDIATE", "UPDATE HCAB SET", "COMMIT",
-                                          "BEGIN IMMEDIATE", "SELECT NORDEN FROM", "DELETE FROM HACTA",
+                                          "BEGIN IMMEDIATE", "DELETE FROM HACTA",
                                           "DELETE FROM HDET", "DELETE FROM HCAB", "COMMIT"}));
     }
 
@@ -162,12 +184,13 @@ private slots:
         QFETCH(QString, mensaje);
         const DeclaracionEnviada mostrada = listada(kAndina, correl);
         QCOMPARE(mostrada.correl, correl);
+        const DeclaracionLeida p = preguntada(mostrada);
         if (!otro.isEmpty()) {
             auto otra = Database::open(m_env->rutaBase);
             otra->exec(otro + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO='1998' AND CORREL=?"), {kAndina, correl});
         }
         const QStringList antes = todo();
-        QCOMPARE(fEliminarEnviada(*gdbBase, mostrada), mensaje);
+        QCOMPARE(fEliminarEnviada(*gdbBase, mostrada, p), mensaje);
         if (!mensaje.isEmpty()) {
             QCOMPARE(todo(), antes);
         } else {
@@ -182,9 +205,10 @@ private slots:
     // Another program removed the send: nothing is stored, and no row is made.
     void registraSinCabecera()
     {
+        EnvioLeido l = abierto(kAndina, QStringLiteral("2"));
         gdbBase->exec(QStringLiteral("DELETE FROM HCAB WHERE DOC_ID_D=? AND CORREL='2'"), {kAndina});
         const QStringList antes = todo();
-        QVERIFY(!fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 777));
+        QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 777, l), RegistroOrden::SinEnvio);
         QCOMPARE(todo(), antes);
     }
 };

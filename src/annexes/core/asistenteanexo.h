@@ -80,15 +80,13 @@ public:
     static std::optional<QString> fPegadoImporte(const QString &texto);
 
     // "&Aceptar": the header of a new declaration, the removal of the other
-    // annex types and the month rows, in one transaction. A failure raises
-    // DbError and leaves every row as it was.
-    void pGrabar(Database &db);
-    // The same for the declaration window that opened the calculator, whose
-    // stored declaration as it last read or wrote it is `leida`: written
-    // only while it is still that one. Returns why nothing was written
-    // (another user changed, saved or deleted the declaration), or an empty
-    // text; `leida` then holds what was written, so that the window's own
-    // save and "&Salir" know the rows as its calculator left them.
+    // annex types and the month rows, in one transaction, only while the
+    // stored declaration is still `leida`, the one the declaration window
+    // that opened the calculator last read or wrote. Returns why nothing
+    // was written (another user changed, saved or deleted the declaration),
+    // or an empty text; `leida` then holds what was written, so that the
+    // window's own save and "&Salir" know the rows as its calculator left
+    // them. A failure raises DbError and leaves every row as it was.
     QString fGrabar(Database &db, DeclaracionLeida &leida);
     // The assigned columns of month m's row as the save writes them (key,
     // typed amounts, type, factor), before the control code.

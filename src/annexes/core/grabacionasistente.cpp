@@ -27,25 +27,20 @@ Registro AsistenteAnexo::fFilaActa(int mes) const
     return r;
 }
 
-void AsistenteAnexo::pGrabar(Database &db)
-{
-    Transaction t(db, true);
-    pEscribir(db);
-    t.commit();
-}
-
 QString AsistenteAnexo::fGrabar(Database &db, DeclaracionLeida &leida)
 {
-    Transaction t(db, true);
-    // Looked at under the write lock: no other user's write comes in between.
-    const QString ajeno = fCambioAjeno(db, m_ruc, leida);
-    if (!ajeno.isEmpty())
-        return ajeno;
-    pEscribir(db);
-    const DeclaracionLeida escrita = fDeclaracionLeida(db, m_ruc);
-    t.commit();
-    // The window's next save finds what its own calculator stored.
-    leida = escrita;
+    EscrituraVigilada e;
+    e.ruc = m_ruc;
+    e.leida = leida;
+    e.escribir = [this](Database &d) { pEscribir(d); };
+    const ResultadoEscritura r = fEscribirVigilada(db, e);
+    if (!r.escrita())
+        return fTextoCambioAjeno(r.cambio);
+    // The window's next save finds what its own calculator stored; leaving
+    // it without saving still knows the declaration as loaded or saved.
+    leida = fTrasAnexos(r.nueva, leida);
+    if (r.errorAlConfirmar)
+        pAnotarErrorAlConfirmar(QStringLiteral("La grabación de los anexos de la declaración de ") + m_ruc, *r.errorAlConfirmar);
     return QString();
 }
 

@@ -255,7 +255,11 @@ bool FrmAnexo::Form_Load()
         }
     }
     try {
+        Transaction lectura(base(), false);
         m_asistente->pCargar(e);
+        if (!m_origen && !gfrmDeclaracion)
+            m_leida = fDeclaracionLeida(base(), vb::Trim(e.ruc));
+        lectura.commit();
     } catch (const DbError &err) {
         pPunteroNormal();
         pMostrarError(err);
@@ -308,10 +312,7 @@ void FrmAnexo::CmdGrabar_Click()
     QString ajeno;
     try {
         // Stored only while the declaration is still the one its window knows.
-        if (gfrmDeclaracion)
-            ajeno = m_asistente->fGrabar(base(), gfrmDeclaracion->leida);
-        else
-            m_asistente->pGrabar(base());
+        ajeno = m_asistente->fGrabar(base(), gfrmDeclaracion ? gfrmDeclaracion->leida : m_leida);
     } catch (const DbError &e) {
         // Nothing was stored: the window stays with what was typed.
         pPunteroNormal();

@@ -118,6 +118,9 @@ private:
     QHash<QString, QWidget *> m_marcos;
     QLineEdit *m_total = nullptr;
     bool m_aceptado = false;
+    // Without a declaration window (not one of the menus' ways in): the
+    // stored declaration as this window read it, what "&Aceptar" must find.
+    DeclaracionLeida m_leida;
 };
 
 // Twips of the designs to pixels of the screen.

@@ -61,21 +61,38 @@ std::optional<QString> fNumeroOrdenGuardado(const Database &db, const QString &d
 
 } // namespace
 
-QString fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada)
+QString fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada, const DeclaracionLeida &preguntada)
 {
-    Transaction t(db, true);
-    // Looked at under the write lock: a number another user registered after
-    // the list showed the send is not deleted unseen.
-    const std::optional<QString> guardado = fNumeroOrdenGuardado(db, mostrada.docIdD, mostrada.correl);
-    if (!guardado)
-        return fEliminadaAlConfirmar();
-    if (vb::Trim(*guardado) != vb::Trim(mostrada.norden))
-        return QStringLiteral("Otro usuario registró un número de orden en esta declaración enviada después de que"
-                              " la lista la mostró. Para no perderlo, no se ha eliminado nada: si aún desea"
-                              " eliminarla, vuelva a elegir Eliminar.");
-    pBorrarEnvio(db, mostrada.docIdD, mostrada.correl);
-    t.commit();
-    return QString();
+    QString motivo;
+    EscrituraVigilada e;
+    e.ruc = mostrada.docIdD;
+    e.tablas = TablasDeclaracion::enviada(mostrada.correl);
+    e.leida = preguntada;
+    // A number another user registered after the list showed the send is
+    // not deleted unseen.
+    e.propia = [&](Database &d) {
+        const std::optional<QString> guardado = fNumeroOrdenGuardado(d, mostrada.docIdD, mostrada.correl);
+        if (!guardado)
+            motivo = fEliminadaAlConfirmar();
+        else if (vb::Trim(*guardado) != vb::Trim(mostrada.norden))
+            motivo = fNumeroOrdenAjenoEnLista();
+        return motivo.isEmpty();
+    };
+    e.escribir = [&](Database &d) { pBorrarEnvio(d, mostrada.docIdD, mostrada.correl); };
+    const ResultadoEscritura r = fEscribirVigilada(db, e);
+    switch (r.estado) {
+    case ResultadoEscritura::Estado::Escrita:
+        if (r.errorAlConfirmar)
+            pAnotarErrorAlConfirmar(QStringLiteral("La eliminación de la declaración enviada de ") + vb::Trim(mostrada.docIdD)
+                                        + QStringLiteral(" (correlativo ") + mostrada.correl + QLatin1Char(')'),
+                                    *r.errorAlConfirmar);
+        return QString();
+    case ResultadoEscritura::Estado::Propia:
+        return motivo;
+    case ResultadoEscritura::Estado::Ajena:
+        break;
+    }
+    return r.cambio == CambioAjeno::Eliminada ? fEliminadaAlConfirmar() : fModificadaAlConfirmar();
 }
 
 double fNumeroOrden(const QString &texto)
@@ -83,40 +100,46 @@ double fNumeroOrden(const QString &texto)
     return vb::Val(vb::Trim(texto));
 }
 
-namespace {
-
-int fEscribirNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden)
-{
-    return db.exec(QStringLiteral("UPDATE HCAB SET NORDEN=?") + kLlave, QVariantList{norden} + llave(docIdD, correl));
-}
-
-} // namespace
-
-bool fRegistrarNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden)
-{
-    Transaction t(db, true);
-    if (fEscribirNumeroOrden(db, docIdD, correl, norden) == 0)
-        return false;
-    t.commit();
-    return true;
-}
-
 RegistroOrden fRegistrarNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden,
                                     EnvioLeido &leido)
 {
-    Transaction t(db, true);
-    // Looked at under the write lock: no other registration comes in between.
-    const std::optional<QString> guardado = fNumeroOrdenGuardado(db, docIdD, correl);
-    if (!guardado)
-        return RegistroOrden::SinEnvio;
-    const TablasDeclaracion envio = TablasDeclaracion::enviada(correl);
-    if (vb::Trim(*guardado) != vb::Trim(leido.norden) || leido.filas.ruc != docIdD
-        || fHuellaDeclaracion(db, docIdD, envio) != leido.filas.huella)
-        return RegistroOrden::CambioAjeno;
-    if (fEscribirNumeroOrden(db, docIdD, correl, norden) == 0)
-        return RegistroOrden::SinEnvio;
-    EnvioLeido escrito{fDeclaracionLeida(db, docIdD, envio), fNumeroOrdenGuardado(db, docIdD, correl).value_or(QString())};
-    t.commit();
-    leido = escrito;
-    return RegistroOrden::Registrado;
+    // A viewer whose load failed knows nothing it could check.
+    if (leido.filas.ruc != docIdD)
+        return RegistroOrden::SinLeer;
+    RegistroOrden motivo = RegistroOrden::Registrado;
+    QString escrito;
+    EscrituraVigilada e;
+    e.ruc = docIdD;
+    e.tablas = TablasDeclaracion::enviada(correl);
+    e.leida = leido.filas;
+    // The number the viewer showed is the chooser's: another user's
+    // registered after the list read it is not replaced unseen.
+    e.propia = [&](Database &d) {
+        const std::optional<QString> guardado = fNumeroOrdenGuardado(d, docIdD, correl);
+        if (!guardado)
+            motivo = RegistroOrden::SinEnvio;
+        else if (vb::Trim(*guardado) != vb::Trim(leido.norden))
+            motivo = RegistroOrden::CambioAjeno;
+        return motivo == RegistroOrden::Registrado;
+    };
+    e.escribir = [&](Database &d) {
+        d.exec(QStringLiteral("UPDATE HCAB SET NORDEN=?") + kLlave, QVariantList{norden} + llave(docIdD, correl));
+        escrito = fNumeroOrdenGuardado(d, docIdD, correl).value_or(QString());
+    };
+    const ResultadoEscritura r = fEscribirVigilada(db, e);
+    switch (r.estado) {
+    case ResultadoEscritura::Estado::Escrita:
+        leido = {r.nueva, escrito};
+        if (r.errorAlConfirmar)
+            pAnotarErrorAlConfirmar(QStringLiteral("El registro del número de orden de la declaración enviada de ")
+                                        + vb::Trim(docIdD) + QStringLiteral(" (correlativo ") + correl
+                                        + QLatin1Char(')'),
+                                    *r.errorAlConfirmar);
+        return RegistroOrden::Registrado;
+    case ResultadoEscritura::Estado::Propia:
+        return motivo;
+    case ResultadoEscritura::Estado::Ajena:
+        break;
+    }
+    return r.cambio == CambioAjeno::Eliminada ? RegistroOrden::SinEnvio : RegistroOrden::CambioAjeno;
 }

@@ -30,19 +30,15 @@ QList<DeclaracionEnviada> fDeclaracionesEnviadas(const Database &db);
 // Removes the HACTA, HDET and HCAB rows of the send the chooser's list
 // showed, in that order, in one transaction that takes the write lock at
 // once: all three or none; and only while the send is there with the order
-// number the list showed. Empty when removed; else what the user is told
-// (another user deleted it, or registered a number since), and nothing is
-// removed. Raises DbError (nothing removed then).
-QString fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada);
+// number the list showed and its rows as they were when the user was asked
+// (`preguntada`). Empty when removed; else what the user is told (another
+// user deleted it, or registered a number since), and nothing is removed.
+// Raises DbError (nothing removed then).
+QString fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada, const DeclaracionLeida &preguntada);
 
 // The order number of a typed text: the number of its trimmed digits; an
 // empty text gives 0.
 double fNumeroOrden(const QString &texto);
-
-// Stores norden in HCAB.NORDEN of the send, in one transaction. False when
-// the send's HCAB row is not there any more (another program removed it):
-// nothing is stored. Raises DbError (nothing stored then).
-bool fRegistrarNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden);
 
 // The send as the viewer showed it: its rows as it loaded them (the shared
 // load with the sent tables keeps them), and the order number it showed
@@ -55,11 +51,13 @@ struct EnvioLeido {
 enum class RegistroOrden {
     Registrado,
     SinEnvio,      // the send's HCAB row is gone
+    SinLeer,       // the viewer's load of the send failed: nothing to check against
     CambioAjeno,   // another user registered a number, or changed the send, since it was shown
 };
 
-// The viewer's registration: the same, under the write lock, only while the
-// send is still the one `leido` says the viewer showed; `leido` then holds
-// what was stored. Raises DbError (nothing stored then).
+// The viewer's registration: stores norden in HCAB.NORDEN of the send, in
+// one transaction under the write lock, only while the send is still the
+// one `leido` says the viewer showed; `leido` then holds what was stored.
+// Raises DbError (nothing stored then).
 RegistroOrden fRegistrarNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden,
                                     EnvioLeido &leido);

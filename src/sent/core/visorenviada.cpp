@@ -196,7 +196,10 @@ bool VisorEnviada::CmdGrabar_Click(Database &db)
         return false;
     }
     if (r != RegistroOrden::Registrado) {
-        msg::MsgBox(r == RegistroOrden::SinEnvio ? visor::MsgNoRegistrado : visor::MsgCambioAjeno, 48, ventana.titulo);
+        const QString texto = r == RegistroOrden::SinEnvio ? visor::MsgNoRegistrado
+            : r == RegistroOrden::SinLeer                   ? visor::MsgNoLeida
+                                                            : fNumeroOrdenAjenoEnVisor();
+        msg::MsgBox(texto, 48, ventana.titulo);
         return false;
     }
     msg::MsgBox(visor::MsgRegistrado, 48, QStringLiteral("Mensaje"));

@@ -28,9 +28,9 @@ inline const QString Titulo = QStringLiteral("951 Declaración Pago Anual Impues
 inline const QString MsgRegistrado = QStringLiteral("El número de orden fue registrado satisfactoriamente.");
 inline const QString MsgNoRegistrado = QStringLiteral(
     "El número de orden no fue registrado: la declaración enviada ya no se encuentra en la base de datos.");
-inline const QString MsgCambioAjeno = QStringLiteral(
-    "Otro usuario registró un número de orden en esta declaración enviada después de que usted la abrió. Para no"
-    " reemplazarlo, no se ha registrado nada: salga y vuelva a abrirla para ver el número registrado.");
+inline const QString MsgNoLeida = QStringLiteral(
+    "El número de orden no fue registrado: la declaración enviada no pudo leerse al abrirla. Salga y vuelva a"
+    " abrirla.");
 inline const QString MsgGuardarCambios = QStringLiteral("¿Desea guardar los cambios?");
 }
 

@@ -104,11 +104,14 @@ void FrmContAbrirEnv::CmdOpciones_Click(int index)
     const DeclaracionEnviada d = filaActual();
     try {
         if (giModoEnviada == 3) {
+            // The send the user confirms deleting is the one stored when asked.
+            const DeclaracionLeida preguntada =
+                fDeclaracionLeida(fBase(), d.docIdD, TablasDeclaracion::enviada(d.correl));
             const int r = msg::MsgBox(QStringLiteral("¿Confirma que va a eliminar la declaración seleccionada?"), 292,
                                       windowTitle());
             if (r == msg::Yes) {
                 gsCorrel = d.correl;
-                const QString ajeno = fEliminarEnviada(fBase(), d);
+                const QString ajeno = fEliminarEnviada(fBase(), d, preguntada);
                 if (!ajeno.isEmpty()) {
                     pPunteroNormal();
                     msg::MsgBox(ajeno, 48, windowTitle());

@@ -134,7 +134,7 @@ private slots:
         guardada();
         VentanaPrueba b;
         abrir(b, *otra);
-        pEliminarDeclaracion(*db, kRuc);
+        QVERIFY(fEliminarDeclaracion(*db, kRuc, fDeclaracionLeida(*db, kRuc)).isEmpty());
         b.m.setTexto(301, QStringLiteral("2,000"));
         msg::ScriptedAnswerer m;
         QVERIFY(!CmdGrabar_Click(b, *otra));

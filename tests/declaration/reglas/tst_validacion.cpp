@@ -300,7 +300,7 @@ private slots:
         VentanaPrueba v;
         v.nueva(kRuc);
         // The rows are the ones this window's calculator stored.
-        v.leida() = fDeclaracionLeida(*db, kRuc);
+        v.leida() = fTrasAnexos(fDeclaracionLeida(*db, kRuc), v.leida());
         if (accion == 1) {
             v.modificar(kRuc);
             v.m.setCampo(Campos::CmbRuc, QString());
@@ -327,7 +327,7 @@ private slots:
         });
         VentanaPrueba v;
         v.nueva(kRuc);
-        v.leida() = fDeclaracionLeida(*db, kRuc);
+        v.leida() = fTrasAnexos(fDeclaracionLeida(*db, kRuc), v.leida());
         msg::ScriptedAnswerer a;
         QVERIFY(!cmdCancelar_Click(v, *db));
         db->setFaultHook({});

@@ -120,7 +120,7 @@ private slots:
             cabeceraSola();
             v.nueva(kRuc);
             // Stored by this window's calculator: its cancel removes them.
-            v.leida() = fDeclaracionLeida(*db, kRuc);
+            v.leida() = fTrasAnexos(fDeclaracionLeida(*db, kRuc), v.leida());
         } else {
             guardada();
             if (accion == QLatin1String("cancelar guardada")) {

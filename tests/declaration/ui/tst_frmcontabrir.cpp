@@ -101,7 +101,7 @@ private slots:
             if (sql.startsWith(QLatin1String("DELETE")))
                 orden << sql.section(QLatin1Char(' '), 2, 2);
         });
-        pEliminarDeclaracion(*db, kAlfa);
+        QVERIFY(fEliminarDeclaracion(*db, kAlfa, fDeclaracionLeida(*db, kAlfa)).isEmpty());
         db->setFaultHook({});
         QCOMPARE(orden, (QStringList{QStringLiteral("ACTA"), QStringLiteral("DET"), QStringLiteral("CAB")}));
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO='1998'"), {kAlfa}).toInt(), 0);

@@ -170,7 +170,7 @@ class TstIdaVuelta : public QObject {
                                    " VALUES (?, 6, '1998', '0951', '0')"),
                     {e.sRuc});
         // As a calculator does: its window's save finds the rows it stored.
-        gfrmDeclaracion->leida = fDeclaracionLeida(db, e.sRuc);
+        gfrmDeclaracion->leida = fTrasAnexos(fDeclaracionLeida(db, e.sRuc), gfrmDeclaracion->leida);
         t.commit();
         return m_totales.value(nombre);
     }

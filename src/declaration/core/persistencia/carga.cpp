@@ -181,26 +181,18 @@ void pBorrarFilas(Database &db, const QString &docIdD)
 
 } // namespace
 
-void pEliminarDeclaracion(Database &db, const QString &docIdD)
-{
-    Transaction t(db, true);
-    pBorrarFilas(db, docIdD);
-    t.commit();
-}
-
 QString fEliminarDeclaracion(Database &db, const QString &docIdD, const DeclaracionLeida &leida)
 {
-    Transaction t(db, true);
-    switch (fCambio(fDeclaracionGuardada(db, docIdD), docIdD, leida)) {
-    case CambioAjeno::Ninguno:
-        pBorrarFilas(db, docIdD);
-        t.commit();
+    EscrituraVigilada e;
+    e.ruc = docIdD;
+    e.leida = leida;
+    e.escribir = [&docIdD](Database &d) { pBorrarFilas(d, docIdD); };
+    const ResultadoEscritura r = fEscribirVigilada(db, e);
+    if (r.escrita()) {
+        if (r.errorAlConfirmar)
+            pAnotarErrorAlConfirmar(QStringLiteral("La eliminación de la declaración de ") + vb::Trim(docIdD),
+                                    *r.errorAlConfirmar);
         return QString();
-    case CambioAjeno::Eliminada:
-        return fEliminadaAlConfirmar();
-    default:
-        return QStringLiteral("Otro usuario modificó esta declaración mientras usted confirmaba su eliminación. Para"
-                              " no perder sus cambios, no se ha eliminado nada: si aún desea eliminarla, vuelva a"
-                              " elegir Eliminar.");
     }
+    return r.cambio == CambioAjeno::Eliminada ? fEliminadaAlConfirmar() : fModificadaAlConfirmar();
 }

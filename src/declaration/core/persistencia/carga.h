@@ -63,12 +63,9 @@ struct DeclaracionRegistrada {
 // The declarations of the current user, period and form code, by RUC.
 QList<DeclaracionRegistrada> fDeclaracionesRegistradas(const Database &db);
 
-// Removes ACTA, DET and CAB of one declaration, in that order, in one
-// transaction. docIdD is used as stored.
-void pEliminarDeclaracion(Database &db, const QString &docIdD);
-
-// The chooser's delete: the same, under the write lock, only while the
-// stored declaration is still the one `leida` says the chooser showed when
+// The chooser's delete: removes ACTA, DET and CAB of one declaration (docIdD
+// as stored), in that order, in one transaction under the write lock, only
+// while the stored declaration is still the one `leida` says the chooser showed when
 // it asked. Returns why nothing was removed (another user changed or
 // deleted it meanwhile), or an empty text when it was removed. Raises
 // DbError (nothing removed then).

@@ -1,22 +1,66 @@
 #include "declaration/core/persistencia/declaracionleida.h"
-#include "declaration/core/persistencia/grabacion.h"
-#include "platform/database.h"
+#include "platform/runlog.h"
 #include "platform/vbruntime.h"
+#include "shell/core/modglobal.h"
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlRecord>
+
+QString fLlaveSql()
+{
+    return QStringLiteral(" WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?");
+}
+
+QVariantList fLlave(const QString &ruc)
+{
+    return {ruc, gsPeriodo, gsFormulario};
+}
+
+QStringList fColumnasTabla(const Database &db, const QString &tabla)
+{
+    static QHash<QString, QStringList> columnas;
+    const QString clave = db.path() + QChar(0x1f) + tabla;
+    auto it = columnas.constFind(clave);
+    if (it == columnas.constEnd()) {
+        const QSqlRecord estructura = db.handle().record(tabla);
+        QStringList nombres;
+        for (int i = 0; i < estructura.count(); ++i)
+            nombres << estructura.fieldName(i);
+        it = columnas.insert(clave, nombres);
+    }
+    return *it;
+}
 
 namespace {
 
-// Every column of the declaration's rows; the detail and annex rows leave
-// out the key, which every row read shares. cNumero first: it tells the
-// bare header.
-const QString kCabecera = QStringLiteral("SELECT cNumero, DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, fec_pro,"
-                                         " bcolibrad, nrocheque, cheque, efectivo, rectifica, estado");
-// A send's header also holds what the host and the order number wrote.
-const QString kCabeceraEnviada = QStringLiteral(", CORREL, NORDEN, FEC_ENV, CONTROL");
-// By box: a box has one row per declaration.
-const QString kDetalle = QStringLiteral("SELECT Casilla, i_valor, idcasilla, cNumero FROM ");
-// By month and type: one row each.
-const QString kAnexos = QStringLiteral("SELECT per_pag, tipo_asist, saluti, compen, otrcre, pago_r, pago_iean_r,"
-                                       " pago_iean, fec_pago, FACTOR, cNumero FROM ");
+// The columns every row read under one key shares.
+bool esDeLaLlave(const QString &columna)
+{
+    for (const char *c : {"DOC_ID_D", "TIP_DOC_D", "PERIODO", "FORMULARIO"})
+        if (columna.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The columns of tabla compared, key left out, and "SELECT" with them.
+struct Comparadas {
+    QStringList columnas;
+    QString select;
+};
+
+Comparadas fComparadas(const Database &db, const QString &tabla)
+{
+    Comparadas c;
+    QStringList nombres;
+    for (const QString &n : fColumnasTabla(db, tabla)) {
+        if (esDeLaLlave(n))
+            continue;
+        c.columnas << n;
+        nombres << db.handle().driver()->escapeIdentifier(n, QSqlDriver::FieldName);
+    }
+    c.select = QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla;
+    return c;
+}
 
 // Each value's type and text, Null apart from "", one after another.
 void pAgregarFilas(QByteArray &b, const QList<QVariantList> &filas)
@@ -69,18 +113,21 @@ DeclaracionGuardada fDeclaracionGuardada(const Database &db, const QString &ruc,
     // HDET and HACTA have no unique key: rows of one box or month keep the
     // order they were added in.
     const QString desempate = t.porCorrel ? QStringLiteral(", rowid") : QString();
-    const QList<QVariantList> cab = db.selectValues(
-        kCabecera + (t.porCorrel ? kCabeceraEnviada : QString()) + QStringLiteral(" FROM ") + t.cabecera + condicion,
-        llave);
+    const Comparadas cc = fComparadas(db, t.cabecera);
+    const Comparadas cd = fComparadas(db, t.detalle);
+    const Comparadas ca = fComparadas(db, t.anexos);
+    const QList<QVariantList> cab = db.selectValues(cc.select + condicion, llave);
     const QList<QVariantList> det =
-        db.selectValues(kDetalle + t.detalle + condicion + QStringLiteral(" ORDER BY Casilla") + desempate, llave);
-    const QList<QVariantList> anexos = db.selectValues(
-        kAnexos + t.anexos + condicion + QStringLiteral(" ORDER BY per_pag, tipo_asist") + desempate, llave);
+        db.selectValues(cd.select + condicion + QStringLiteral(" ORDER BY Casilla") + desempate, llave);
+    QList<QVariantList> anexos =
+        db.selectValues(ca.select + condicion + QStringLiteral(" ORDER BY per_pag, tipo_asist") + desempate, llave);
 
     DeclaracionGuardada g;
     // The header an annex calculator writes before the first save is no
     // declaration until the calculator's rows are under it.
-    const bool desnuda = cab.size() == 1 && vb::Trim(vb::CStr(cab.first().at(0))) == QLatin1String("0");
+    const int numero = cc.columnas.indexOf(QStringLiteral("cNumero"), 0);
+    const bool desnuda = cab.size() == 1 && numero >= 0
+        && vb::Trim(vb::CStr(cab.first().at(numero))) == QLatin1String("0");
     if (det.isEmpty() && (cab.isEmpty() || (desnuda && anexos.isEmpty())))
         return g;
     g.cabeceraSola = desnuda && det.isEmpty();
@@ -91,18 +138,31 @@ DeclaracionGuardada fDeclaracionGuardada(const Database &db, const QString &ruc,
     pAgregarFilas(b, det);
     b += '\x1d';
     pAgregarFilas(b, anexos);
+    g.columnasAnexos = ca.columnas;
+    g.anexos = std::move(anexos);
     return g;
-}
-
-QByteArray fHuellaDeclaracion(const Database &db, const QString &ruc, const TablasDeclaracion &t)
-{
-    return fDeclaracionGuardada(db, ruc, t).huella;
 }
 
 DeclaracionLeida fDeclaracionLeida(const Database &db, const QString &ruc, const TablasDeclaracion &t)
 {
-    const DeclaracionGuardada g = fDeclaracionGuardada(db, ruc, t);
-    return {ruc, g.huella, g.cabeceraSola};
+    DeclaracionGuardada g = fDeclaracionGuardada(db, ruc, t);
+    DeclaracionLeida l{ruc, g.huella, g.cabeceraSola};
+    l.huellaGuardada = g.huella;
+    l.columnasAnexos = std::move(g.columnasAnexos);
+    l.anexosGuardados = std::move(g.anexos);
+    return l;
+}
+
+DeclaracionLeida fTrasAnexos(const DeclaracionLeida &nueva, const DeclaracionLeida &antes)
+{
+    DeclaracionLeida l = nueva;
+    // A window that knew another taxpayer's declaration, or none, had none
+    // loaded or saved under this one.
+    const bool misma = antes.ruc == nueva.ruc;
+    l.huellaGuardada = misma ? antes.huellaGuardada : QByteArray();
+    l.columnasAnexos = misma ? antes.columnasAnexos : QStringList();
+    l.anexosGuardados = misma ? antes.anexosGuardados : QList<QVariantList>();
+    return l;
 }
 
 CambioAjeno fCambio(const DeclaracionGuardada &ahora, const QString &ruc, const DeclaracionLeida &leida)
@@ -117,14 +177,47 @@ CambioAjeno fCambio(const DeclaracionGuardada &ahora, const QString &ruc, const 
     return ahora.huella.isEmpty() ? CambioAjeno::Eliminada : CambioAjeno::Modificada;
 }
 
-QString fEliminadaAlConfirmar()
+ResultadoEscritura fEscribirVigilada(Database &db, const EscrituraVigilada &e)
 {
-    return QStringLiteral("Otro usuario eliminó esta declaración mientras usted confirmaba su eliminación.");
+    ResultadoEscritura r;
+    std::optional<Transaction> t(std::in_place, db, true);
+    // Looked at under the write lock: no other user's write comes in between.
+    if (e.propia && !e.propia(db)) {
+        r.estado = ResultadoEscritura::Estado::Propia;
+        return r;
+    }
+    r.cambio = fCambio(fDeclaracionGuardada(db, e.ruc, e.tablas), e.ruc, e.leida);
+    if (r.cambio != CambioAjeno::Ninguno) {
+        r.estado = ResultadoEscritura::Estado::Ajena;
+        return r;
+    }
+    e.escribir(db);
+    r.nueva = fDeclaracionLeida(db, e.ruc, e.tablas);
+    try {
+        t->commit();
+    } catch (const DbError &error) {
+        // The COMMIT may have taken effect before it failed (its rows on
+        // the disk, the folder's sync failing after): what is stored now
+        // says whether this write happened.
+        t.reset();
+        QByteArray ahora;
+        try {
+            Transaction lectura(db, false);
+            ahora = fDeclaracionGuardada(db, e.ruc, e.tablas).huella;
+            lectura.commit();
+        } catch (const DbError &) {
+            throw error;
+        }
+        if (ahora != r.nueva.huella)
+            throw error;
+        r.errorAlConfirmar = error;
+    }
+    return r;
 }
 
-QString fCambioAjeno(const Database &db, const QString &ruc, const DeclaracionLeida &leida)
+QString fTextoCambioAjeno(CambioAjeno c)
 {
-    switch (fCambio(fDeclaracionGuardada(db, ruc), ruc, leida)) {
+    switch (c) {
     case CambioAjeno::Ninguno:
         return QString();
     case CambioAjeno::Registrada:
@@ -145,4 +238,47 @@ QString fCambioAjeno(const Database &db, const QString &ruc, const DeclaracionLe
     return QStringLiteral("Otro usuario modificó esta declaración después de que usted la abrió o la grabó en esta"
                           " ventana. Para no deshacer sus cambios, no se ha grabado nada: salga sin grabar y vuelva"
                           " a abrirla con la opción modificar declaración.");
+}
+
+QString fModificadaAlConfirmar()
+{
+    return QStringLiteral("Otro usuario modificó esta declaración mientras usted confirmaba su eliminación. Para"
+                          " no perder sus cambios, no se ha eliminado nada: si aún desea eliminarla, vuelva a"
+                          " elegir Eliminar.");
+}
+
+QString fEliminadaAlConfirmar()
+{
+    return QStringLiteral("Otro usuario eliminó esta declaración mientras usted confirmaba su eliminación.");
+}
+
+QString fAnexosAjenosAlSalir(bool nueva)
+{
+    if (nueva)
+        return QStringLiteral("Otro usuario modificó esta declaración después de que usted grabó sus anexos en esta"
+                              " ventana. Para no deshacer sus cambios, no se ha eliminado nada.");
+    return QStringLiteral("Otro usuario modificó esta declaración después de que usted grabó sus anexos en esta"
+                          " ventana. Para no deshacer sus cambios, sus anexos quedan como él los dejó.");
+}
+
+QString fNumeroOrdenAjenoEnLista()
+{
+    return QStringLiteral("Otro usuario registró un número de orden en esta declaración enviada después de que"
+                          " la lista la mostró. Para no perderlo, no se ha eliminado nada: si aún desea"
+                          " eliminarla, vuelva a elegir Eliminar.");
+}
+
+QString fNumeroOrdenAjenoEnVisor()
+{
+    return QStringLiteral("Otro usuario registró un número de orden en esta declaración enviada después de que"
+                          " usted la abrió. Para no reemplazarlo, no se ha registrado nada: salga y vuelva a"
+                          " abrirla para ver el número registrado.");
+}
+
+void pAnotarErrorAlConfirmar(const QString &que, const DbError &e)
+{
+    runlog::write(QStringLiteral("%1 se realizó, aunque la base de datos informó el error %2 al confirmar los cambios: %3")
+                      .arg(que)
+                      .arg(e.number)
+                      .arg(e.description));
 }

@@ -4,19 +4,37 @@
 // calculator's annex rows, the removal of a bare header, a delete, an order
 // number) goes ahead only while it is still the one its window knows, so
 // that one user's write never undoes another's.
+#include "platform/database.h"
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+#include <functional>
+#include <optional>
 
-class Database;
+// The key clause of a declaration's rows with its bound values.
+QString fLlaveSql();
+QVariantList fLlave(const QString &ruc);
+
+// The columns of tabla in their order, as the database names them (read
+// once per database: the tables do not change while the program runs).
+QStringList fColumnasTabla(const Database &db, const QString &tabla);
 
 struct DeclaracionLeida {
     QString ruc;          // empty: the window has neither read nor written one
-    QByteArray huella;    // fHuellaDeclaracion of its rows then
+    QByteArray huella;    // DeclaracionGuardada::huella of its rows then
     // Those rows were the bare header and annex rows of a new declaration
     // (DeclaracionGuardada::cabeceraSola): in a new declaration's window,
     // the ones its calculator stored, which its "&Salir" removes.
     bool cabeceraSola = false;
+
+    // The declaration as the window loaded it or last saved it, before its
+    // calculators stored rows of their own: what leaving without saving
+    // puts back. A calculator's write changes the fields above, not these.
+    QByteArray huellaGuardada;
+    QStringList columnasAnexos;            // of the rows below, key left out
+    QList<QVariantList> anexosGuardados;   // its annex rows then
 };
 
 // Where a declaration's rows are: CAB, DET and ACTA, or HCAB, HDET and HACTA
@@ -38,8 +56,10 @@ struct TablasDeclaracion {
 
 // What is stored now under the key of ruc.
 struct DeclaracionGuardada {
-    // Every column of its header, detail and annex rows, each value with its
-    // type, as bytes to compare (a few kilobytes, kept whole: hashing them
+    // Every column of its header, detail and annex rows but the key they
+    // share (each table's columns as the database names them, so a column
+    // added to a table is compared too), each value with its type, as bytes
+    // to compare (a few kilobytes, kept whole: hashing them
     // cost more than reading them). Empty when nothing is stored: no detail
     // row, and no header but the bare one an annex calculator makes before
     // the first save (cNumero "0") with no annex row under it. Annex rows
@@ -48,14 +68,18 @@ struct DeclaracionGuardada {
     // Its header is that bare one, with annex rows under it and no detail
     // row: a new declaration whose calculator stored its rows, not saved yet.
     bool cabeceraSola = false;
+    // Its annex rows, every column but the key, as read.
+    QStringList columnasAnexos;
+    QList<QVariantList> anexos;
 };
 DeclaracionGuardada fDeclaracionGuardada(const Database &db, const QString &ruc,
                                          const TablasDeclaracion &t = TablasDeclaracion::declaracion());
 // What a window keeps of the declaration of ruc as it reads or writes it now.
 DeclaracionLeida fDeclaracionLeida(const Database &db, const QString &ruc,
                                    const TablasDeclaracion &t = TablasDeclaracion::declaracion());
-QByteArray fHuellaDeclaracion(const Database &db, const QString &ruc,
-                              const TablasDeclaracion &t = TablasDeclaracion::declaracion());
+// The window's state after a calculator wrote: what is stored now, the
+// declaration as loaded or saved kept as it was.
+DeclaracionLeida fTrasAnexos(const DeclaracionLeida &nueva, const DeclaracionLeida &antes);
 
 // How the stored declaration of ruc stands against the one a window knows
 // (a window that has read or written none expects none stored).
@@ -68,11 +92,49 @@ enum class CambioAjeno {
 };
 CambioAjeno fCambio(const DeclaracionGuardada &ahora, const QString &ruc, const DeclaracionLeida &leida);
 
-// Why a save or a calculator must not write the declaration of ruc: the
-// message for the change another user made since the window read or wrote
-// it. An empty text when it is still the one the window knows.
-QString fCambioAjeno(const Database &db, const QString &ruc, const DeclaracionLeida &leida);
+// One write of a declaration's rows that goes ahead only while what is
+// stored is still what its window knows. Under the write lock it compares
+// the rows of `ruc` in `tablas` with `leida` (after the caller's own check,
+// when it has one), runs `escribir`, reads back what is stored and commits.
+struct EscrituraVigilada {
+    QString ruc;
+    TablasDeclaracion tablas = TablasDeclaracion::declaracion();
+    DeclaracionLeida leida;
+    // Run first, under the lock: false stops the write (the caller keeps why).
+    std::function<bool(Database &)> propia;
+    std::function<void(Database &)> escribir;
+};
 
-// What a delete says when another user deleted the declaration (or the
-// send) while the user confirmed it.
+struct ResultadoEscritura {
+    enum class Estado { Escrita, Ajena, Propia };
+    Estado estado = Estado::Escrita;
+    CambioAjeno cambio = CambioAjeno::Ninguno;   // Ajena: another user's change
+    DeclaracionLeida nueva;                      // Escrita: what is stored now
+    // Escrita, although the COMMIT reported this error: its rows were found
+    // stored when read afresh (the error is worth telling, not the write).
+    std::optional<DbError> errorAlConfirmar;
+    bool escrita() const { return estado == Estado::Escrita; }
+};
+
+// Raises DbError when nothing was written, or when the COMMIT reported an
+// error and what is stored is not what this write wrote.
+ResultadoEscritura fEscribirVigilada(Database &db, const EscrituraVigilada &e);
+
+// The texts a window shows when another user's change stopped its write.
+// A save or a calculator's "&Aceptar":
+QString fTextoCambioAjeno(CambioAjeno c);
+// A delete confirmed while the declaration changed:
+QString fModificadaAlConfirmar();
+// A delete confirmed while another user deleted the declaration or the send:
 QString fEliminadaAlConfirmar();
+// "&Salir" without saving, the calculators' rows found changed by another user:
+QString fAnexosAjenosAlSalir(bool nueva);
+// A send's delete or order number, another user having registered a number
+// since the list or the viewer showed it:
+QString fNumeroOrdenAjenoEnLista();
+QString fNumeroOrdenAjenoEnVisor();
+
+// What a window writes to the run's log when a write it reports as done
+// was committed although the COMMIT said otherwise.
+void pAnotarErrorAlConfirmar(const QString &que, const DbError &e);
+

@@ -134,16 +134,6 @@ QList<double> fFactoresMensuales(const Database &db, const QString &casilla332,
     return f;
 }
 
-QString fLlaveSql()
-{
-    return QStringLiteral(" WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=?");
-}
-
-QVariantList fLlave(const QString &ruc)
-{
-    return {ruc, gsPeriodo, gsFormulario};
-}
-
 EscrituraDeclaracion::EscrituraDeclaracion(Database &db, const QString &ruc) : m_db(db), m_ruc(ruc) {}
 
 // The control code reads the whole record by position, as it stands when it is
@@ -155,31 +145,10 @@ Registro EscrituraDeclaracion::fCompleto(const QString &tabla, const QSqlRecord 
     return fRegistroCompleto(m_db, tabla, guardado, asignados);
 }
 
-namespace {
-
-// The columns of tabla in their order, read once: the tables do not change
-// while the program runs.
-QStringList fColumnas(const Database &db, const QString &tabla)
-{
-    static QHash<QString, QStringList> columnas;
-    const QString clave = db.path() + QChar(0x1f) + tabla;
-    auto it = columnas.constFind(clave);
-    if (it == columnas.constEnd()) {
-        const QSqlRecord estructura = db.handle().record(tabla);
-        QStringList nombres;
-        for (int i = 0; i < estructura.count(); ++i)
-            nombres << estructura.fieldName(i);
-        it = columnas.insert(clave, nombres);
-    }
-    return *it;
-}
-
-} // namespace
-
 Registro fRegistroCompleto(const Database &db, const QString &tabla, const QSqlRecord *guardado,
                            const Registro &asignados)
 {
-    const QStringList columnas = fColumnas(db, tabla);
+    const QStringList columnas = fColumnasTabla(db, tabla);
     Registro r;
     r.reserve(columnas.size());
     for (int k = 0; k < columnas.size(); ++k) {
@@ -210,7 +179,7 @@ Registro fRegistroCompleto(const Database &db, const QString &tabla, const QSqlR
 QString fSelectCompleto(const Database &db, const QString &tabla)
 {
     QStringList nombres;
-    for (const QString &c : fColumnas(db, tabla))
+    for (const QString &c : fColumnasTabla(db, tabla))
         nombres << db.handle().driver()->escapeIdentifier(c, QSqlDriver::FieldName);
     return QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla;
 }
@@ -374,28 +343,28 @@ void pEscribirFilas(VentanaDeclaracion &v, Database &db, const QString &ruc, con
 bool fEscribirDeclaracion(VentanaDeclaracion &v, Database &db, const QString &ruc,
                           const SituacionAnexo &s, int estado)
 {
-    QString ajeno;
+    ResultadoEscritura r;
     try {
-        Transaction t(db, true);
-        // Looked at under the write lock: no other save can come in between.
-        ajeno = fCambioAjeno(db, ruc, v.leida());
-        if (ajeno.isEmpty()) {
-            pEscribirFilas(v, db, ruc, s, estado);
-            const DeclaracionLeida escrita = fDeclaracionLeida(db, ruc);
-            t.commit();
-            v.leida() = escrita;
-        }
+        EscrituraVigilada e;
+        e.ruc = ruc;
+        e.leida = v.leida();
+        e.escribir = [&](Database &d) { pEscribirFilas(v, d, ruc, s, estado); };
+        r = fEscribirVigilada(db, e);
     } catch (const DbError &e) {
         v.pPuntero(0);
         pMostrarError(e);
         return false;
     }
-    if (!ajeno.isEmpty()) {
+    if (!r.escrita()) {
         // Shown once the write lock is let go.
         v.pPuntero(0);
-        msg::MsgBox(ajeno, 48, v.caption());
+        msg::MsgBox(fTextoCambioAjeno(r.cambio), 48, v.caption());
         return false;
     }
+    // What is stored now is what this window saved, calculators' rows included.
+    v.leida() = r.nueva;
+    if (r.errorAlConfirmar)
+        pAnotarErrorAlConfirmar(QStringLiteral("La grabación de la declaración de ") + vb::Trim(ruc), *r.errorAlConfirmar);
     return true;
 }
 

@@ -142,10 +142,6 @@ private:
     QString m_ruc;
 };
 
-// The key clause with its bound values.
-QString fLlaveSql();
-QVariantList fLlave(const QString &ruc);
-
 // ACTA, CAB (with the state given) and DET of the window under this RUC, in
 // one transaction, when the stored declaration is still the one the window
 // read or wrote (else another user's save would be undone). A database

@@ -2,8 +2,36 @@
 #include "platform/msgbox.h"
 #include "platform/vbruntime.h"
 #include "shell/core/modglobal.h"
+#include <QSqlDriver>
 
 namespace {
+
+// The annex rows as `leida` had them when loaded or saved; none, with the
+// bare header, for a new declaration not saved yet.
+void pDevolverAnexos(Database &db, const QString &ruc, const DeclaracionLeida &leida)
+{
+    const QVariantList llave = fLlave(ruc);
+    db.exec(QStringLiteral("DELETE FROM ACTA") + fLlaveSql(), llave);
+    if (leida.huellaGuardada.isEmpty()) {
+        db.exec(QStringLiteral("DELETE FROM CAB") + fLlaveSql(), llave);
+        return;
+    }
+    QList<Registro> filas;
+    for (const QVariantList &valores : leida.anexosGuardados) {
+        Registro fila{{QStringLiteral("DOC_ID_D"), llave.at(0)},
+                      {QStringLiteral("TIP_DOC_D"), 6},
+                      {QStringLiteral("PERIODO"), llave.at(1)},
+                      {QStringLiteral("FORMULARIO"), llave.at(2)}};
+        for (int i = 0; i < valores.size() && i < leida.columnasAnexos.size(); ++i) {
+            // Read back as a null of the column's type; only an empty QVariant binds NULL.
+            const QVariant &x = valores.at(i);
+            fila.append({db.handle().driver()->escapeIdentifier(leida.columnasAnexos.at(i), QSqlDriver::FieldName),
+                         x.isNull() ? QVariant() : x});
+        }
+        filas << fila;
+    }
+    db.addNewAll(QStringLiteral("ACTA"), filas);
+}
 
 void pAvisosPago(VentanaDeclaracion &v)
 {
@@ -110,28 +138,36 @@ bool cmdCancelar_Click(VentanaDeclaracion &v, Database &db)
         return false;
     }
 
-    const QString ruc = vb::Trim(vb::Left(v.control(Campos::CmbRuc), 11));
+    // A new declaration's taxpayer is the one chosen now; a stored one's, the one opened.
+    const QString ruc = v.iAccion() == 0 ? vb::Trim(vb::Left(v.control(Campos::CmbRuc), 11)) : v.sRuc();
     const DeclaracionLeida leida = v.leida();
+    // Leaving without saving leaves the stored declaration as the window
+    // loaded or last saved it: the rows its calculators stored since go.
+    // A new one never saved loses its bare header with them, but only the
+    // one this window's calculator stored. A window whose calculators
+    // stored nothing for this taxpayer removes nothing and never waits for
+    // another program's lock.
+    const bool nueva = leida.huellaGuardada.isEmpty();
+    const bool deshacer = !ruc.isEmpty() && leida.ruc == ruc && leida.huella != leida.huellaGuardada
+        && (!nueva || (v.iAccion() == 0 && leida.cabeceraSola));
     QString ajeno;
     try {
-        // The bare header goes with its annex rows, or neither does; and only
-        // the one this new declaration's calculator stored, as it left them.
-        // A window that stored none for this taxpayer (one told the
-        // declaration exists, one whose calculator was never accepted)
-        // removes nothing and never waits for another program's lock.
-        if (v.iAccion() == 0 && !ruc.isEmpty() && leida.ruc == ruc && leida.cabeceraSola) {
-            Transaction t(db, true);
-            const QByteArray ahora = fHuellaDeclaracion(db, ruc);
-            if (ahora == leida.huella) {
-                db.exec(QStringLiteral("DELETE FROM CAB") + fLlaveSql(), fLlave(ruc));
-                db.exec(QStringLiteral("DELETE FROM ACTA") + fLlaveSql(), fLlave(ruc));
-                t.commit();
-                v.leida() = {ruc, QByteArray()};
-            } else if (!ahora.isEmpty()) {
-                ajeno = QStringLiteral("Otro usuario modificó esta declaración después de que usted grabó sus anexos"
-                                       " en esta ventana. Para no deshacer sus cambios, no se ha eliminado nada.");
+        if (deshacer) {
+            EscrituraVigilada e;
+            e.ruc = ruc;
+            e.leida = leida;
+            e.escribir = [&](Database &d) { pDevolverAnexos(d, ruc, leida); };
+            const ResultadoEscritura r = fEscribirVigilada(db, e);
+            if (r.escrita()) {
+                v.leida() = r.nueva;
+                if (r.errorAlConfirmar)
+                    pAnotarErrorAlConfirmar(QStringLiteral("La devolución de los anexos de la declaración de ") + ruc
+                                                + QStringLiteral(" a como estaban"),
+                                            *r.errorAlConfirmar);
+            } else if (r.cambio != CambioAjeno::Eliminada) {
+                ajeno = fAnexosAjenosAlSalir(nueva);
             }
-            // Else another user deleted it: nothing is left to remove.
+            // Else another user deleted it: nothing is left to put back.
         }
     } catch (const DbError &e) {
         giEstadoGrabacion = estadoAnterior;
