@@ -5,7 +5,12 @@
 #include "declaration/core/casillas/codigosdeclaracion.h"
 #include "shell/core/modglobal.h"
 #include "../declaration/persistencia/comunpersist.h"
+#include "../declaration/persistencia/ventanaprueba.h"
+#include "../support/errorconfirmar.h"
 #include "comunanexos.h"
+#include "declaration/core/persistencia/carga.h"
+#include "declaration/core/reglas/validacion.h"
+#include "platform/msgbox.h"
 #include <QtTest>
 
 using namespace comunanexos;
@@ -94,6 +99,23 @@ class TstAsistenteAnexo : public QObject {
     Q_OBJECT
     std::unique_ptr<testdb::Entorno> m_env;
     std::shared_ptr<Database> m_db;
+
+    // The declaration of kRuc as a first save left it, its annexes of type 3
+    // (box 131's calculator), with a window opened on it by "Modificar".
+    void abrirGuardada(VentanaPrueba &v)
+    {
+        m_db->exec(QStringLiteral("INSERT INTO ERROR (CodError, DescError) VALUES ('0151', 'Grabada')"));
+        VentanaPrueba g;
+        g.nueva(kRuc);
+        g.m.setCampo(Campos::OptIEAN, QStringLiteral("0"));
+        g.m.setCampo(Campos::TxtTelefono, QStringLiteral("4412345"));
+        msg::ScriptedAnswerer m;
+        QVERIFY(CmdGrabar_Click(g, *m_db));
+        v.modificar(kRuc);
+        QVERIFY(pCargarCasillas(v, *m_db));
+        v.m.setCampo(Campos::OptIEAN, QStringLiteral("0"));
+        v.m.bModificado = false;
+    }
 
     // "&Aceptar" of a calculator whose declaration window read what is stored now.
     QString grabar(AsistenteAnexo &a)
@@ -597,6 +619,95 @@ private slots:
             QCOMPARE(AsistenteAnexo::fTeclaImporte(tecla), 0);
         for (int tecla : {int('0'), int('9'), 8})
             QCOMPARE(AsistenteAnexo::fTeclaImporte(tecla), tecla);
+    }
+
+    // A declaration window's "&Salir" without saving, after its calculator
+    // stored month 01 = 999, leaves the stored declaration exactly as the
+    // window loaded it, annex rows included; "Sí" saves it with them. Rows
+    // another user changed since are theirs and stay, and the user is told.
+    void salirSinGrabar_data()
+    {
+        QTest::addColumn<int>("respuesta");
+        QTest::addColumn<bool>("otroUsuario");
+        QTest::newRow("no") << int(msg::No) << false;
+        QTest::newRow("sí") << int(msg::Yes) << false;
+        QTest::newRow("no, otro usuario cambió los anexos") << int(msg::No) << true;
+    }
+    void salirSinGrabar()
+    {
+        QFETCH(int, respuesta);
+        QFETCH(bool, otroUsuario);
+        VentanaPrueba v;
+        abrirGuardada(v);
+        const QStringList antes = comunpersist::filasDeclaracion(*m_db, kRuc);
+        const QByteArray huella = fDeclaracionLeida(*m_db, kRuc).huella;
+
+        auto a = abrir("131", entrada(QString(), QString(), "0"));
+        teclear(*a, 1, 0, "999");
+        QCOMPARE(a->fGrabar(*m_db, v.leida()), QString());
+        const QString enero = QStringLiteral("SELECT saluti FROM ACTA WHERE DOC_ID_D=? AND per_pag='199801'");
+        QCOMPARE(m_db->scalar(enero, {kRuc}).toString(), QStringLiteral("999"));
+        if (otroUsuario) {
+            auto otra = Database::open(m_env->rutaBase);
+            otra->exec(QStringLiteral("UPDATE ACTA SET saluti='555' WHERE DOC_ID_D=? AND per_pag='199802'"), {kRuc});
+        }
+        const QStringList conAnexos = comunpersist::filasDeclaracion(*m_db, kRuc);
+
+        v.m.bModificado = true;
+        msg::ScriptedAnswerer m({respuesta});
+        QVERIFY(cmdCancelar_Click(v, *m_db));
+        QCOMPARE(m.shown().first().text, QStringLiteral("¿El formulario ha sido modificado, desea guardar los cambios?"));
+        if (otroUsuario) {
+            QCOMPARE(m.shown().size(), 2);
+            QCOMPARE(m.shown().at(1).text, fAnexosAjenosAlSalir(false));
+            QCOMPARE(comunpersist::filasDeclaracion(*m_db, kRuc), conAnexos);
+        } else if (respuesta == msg::No) {
+            QCOMPARE(m.shown().size(), 1);
+            QCOMPARE(comunpersist::filasDeclaracion(*m_db, kRuc), antes);
+            QCOMPARE(fDeclaracionLeida(*m_db, kRuc).huella, huella);
+            // The window now knows what is stored: a save after all is not refused.
+            msg::ScriptedAnswerer m2;
+            QVERIFY(CmdGrabar_Click(v, *m_db));
+        } else {
+            QCOMPARE(m_db->scalar(enero, {kRuc}).toString(), QStringLiteral("999"));
+            QCOMPARE(m_db->scalar(QStringLiteral("SELECT estado FROM CAB WHERE DOC_ID_D=?"), {kRuc}).toInt(), 0);
+        }
+    }
+
+    // The COMMIT of "&Aceptar" reports an error after the rows are stored:
+    // the rows are the window's own, and its save is not refused.
+    void aceptarConErrorTrasConfirmar_data()
+    {
+        QTest::addColumn<bool>("guardada");
+        QTest::newRow("declaración nueva") << false;
+        QTest::newRow("declaración guardada") << true;
+    }
+    void aceptarConErrorTrasConfirmar()
+    {
+        QFETCH(bool, guardada);
+        VentanaPrueba v;
+        if (guardada) {
+            abrirGuardada(v);
+        } else {
+            m_db->exec(QStringLiteral("INSERT INTO ERROR (CodError, DescError) VALUES ('0151', 'Grabada')"));
+            v.nueva(kRuc);
+            v.m.setCampo(Campos::OptIEAN, QStringLiteral("0"));
+        }
+        auto a = abrir("131", entrada(QString(), QString(), "0", QString(), guardada ? 1 : 0));
+        teclear(*a, 1, 0, "999");
+        {
+            ErrorAlConfirmar error(*m_db);
+            QCOMPARE(a->fGrabar(*m_db, v.leida()), QString());
+            QVERIFY(error.ocurrio);
+            QCOMPARE(error.lineas.size(), 1);
+        }
+        msg::ScriptedAnswerer m;
+        QVERIFY(CmdGrabar_Click(v, *m_db));
+        QCOMPARE(m.shown().size(), 1);
+        QCOMPARE(m.shown().first().text, QStringLiteral("Grabada"));
+        QCOMPARE(m_db->scalar(QStringLiteral("SELECT saluti FROM ACTA WHERE DOC_ID_D=? AND per_pag='199801'"), {kRuc})
+                     .toString(),
+                 QStringLiteral("999"));
     }
 };
 

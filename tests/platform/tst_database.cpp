@@ -678,6 +678,27 @@ private slots:
         QCOMPARE(rows.at(1).value(0).toString(), QStringLiteral("20000000003"));
     }
 
+    // A scope asking for the write lock inside a read-only one cannot have
+    // it (a savepoint takes no lock): a programming error, raised at once;
+    // the read-only scope goes on, and a read-only scope nested is a savepoint.
+    void escrituraDentroDeLectura()
+    {
+        testdb::Entorno env;
+        auto db = env.abrir();
+        Transaction lectura(*db, false);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, Transaction(*db, true));
+        {
+            Transaction interna(*db, false);
+            QCOMPARE(cuenta(*db, QStringLiteral("CAB")), 0);
+            interna.commit();
+        }
+        lectura.commit();
+        Transaction escritura(*db, true);
+        agregarCab(*db, QStringLiteral("20000000001"));
+        escritura.commit();
+        QCOMPARE(cuenta(*db, QStringLiteral("CAB")), 1);
+    }
+
     // The outermost scope holds the write lock from its start, before any
     // statement of its own: another connection's writer cannot begin.
     void transaccionTomaElBloqueoAlEmpezar()

@@ -2,7 +2,9 @@
 // three tables or none) and the registration of its order number.
 #include "fixturesent.h"
 #include "platform/database.h"
+#include "platform/vbruntime.h"
 #include "sent/core/enviadas.h"
+#include "../support/errorconfirmar.h"
 #include <QtTest>
 
 using namespace fixturesent;
@@ -209,6 +211,48 @@ private slots:
         gdbBase->exec(QStringLiteral("DELETE FROM HCAB WHERE DOC_ID_D=? AND CORREL='2'"), {kAndina});
         const QStringList antes = todo();
         QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 777, l), RegistroOrden::SinEnvio);
+        QCOMPARE(todo(), antes);
+    }
+
+    // The COMMIT reports an error after the number is stored: registered,
+    // the viewer knows it as its own, and its next registration, with nobody
+    // else writing, stores instead of being refused.
+    void registroConErrorTrasConfirmar()
+    {
+        EnvioLeido l = abierto(kAndina, QStringLiteral("2"));
+        {
+            ErrorAlConfirmar error(*gdbBase);
+            QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 111, l), RegistroOrden::Registrado);
+            QVERIFY(error.ocurrio);
+            QCOMPARE(error.lineas.size(), 1);
+        }
+        QCOMPARE(vb::Trim(l.norden), QStringLiteral("111"));
+        QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 222, l), RegistroOrden::Registrado);
+        QCOMPARE(gdbBase->scalar(QStringLiteral("SELECT NORDEN FROM HCAB WHERE DOC_ID_D=? AND PERIODO='1998' AND CORREL='2'"),
+                                 {kAndina})
+                     .toDouble(),
+                 222.0);
+    }
+
+    // The same for the chooser's delete: removed, and not reported as failed.
+    void eliminaConErrorTrasConfirmar()
+    {
+        const DeclaracionEnviada d = listada(kAndina, QStringLiteral("2"));
+        ErrorAlConfirmar error(*gdbBase);
+        QCOMPARE(fEliminarEnviada(*gdbBase, d, preguntada(d)), QString());
+        QVERIFY(error.ocurrio);
+        QCOMPARE(error.lineas.size(), 1);
+        QVERIFY(!filas(QStringLiteral("HCAB")).contains(QStringLiteral("'%1'|'2'").arg(kAndina)));
+    }
+
+    // A viewer whose load failed has nothing to check: it stores nothing and
+    // says that, not that another user changed the send.
+    void registroSinCarga()
+    {
+        EnvioLeido l;
+        l.norden = listada(kAndina, QStringLiteral("2")).norden;
+        const QStringList antes = todo();
+        QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 777, l), RegistroOrden::SinLeer);
         QCOMPARE(todo(), antes);
     }
 };

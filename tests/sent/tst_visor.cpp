@@ -401,6 +401,32 @@ private slots:
         QCOMPARE(norden(QStringLiteral("2")), QStringLiteral("333333.0"));
     }
 
+    // The send could not be read when the viewer opened (the database locked,
+    // say): its "Registrar" stores nothing and says the load failed.
+    void registroTrasCargaFallida()
+    {
+        gdbBase->setFaultHook([](const QString &sql) {
+            if (sql.startsWith(QLatin1String("SELECT")) && sql.contains(QLatin1String("HDET")))
+                throw DbError(dberr::Bloqueada, QStringLiteral("La base de datos está bloqueada."));
+        });
+        Visor x;
+        {
+            msg::ScriptedAnswerer r;
+            x.cargar(envio(QStringLiteral("2"), QStringLiteral("4567")));
+            QCOMPARE(r.shown().size(), 1);
+        }
+        gdbBase->setFaultHook({});
+        x.m.setCampo(CamposEnviada::TxtNumOrdenE, QStringLiteral("555"));
+        msg::ScriptedAnswerer r;
+        QVERIFY(!x.v.CmdGrabar_Click(*gdbBase));
+        QCOMPARE(r.shown().size(), 1);
+        QCOMPARE(r.shown().first().text,
+                 QStringLiteral("El número de orden no fue registrado: la declaración enviada no pudo leerse al"
+                                " abrirla. Salga y vuelva a abrirla."));
+        QCOMPARE(r.shown().first().style, 48);
+        QCOMPARE(norden(QStringLiteral("2")), QStringLiteral("4567.0"));
+    }
+
     // The send was deleted meanwhile: said so, nothing stored, the number kept.
     void registroSinCabecera()
     {

@@ -8,6 +8,7 @@
 #include "declaration/core/reglas/validacion.h"
 #include "platform/msgbox.h"
 #include "ventanaprueba.h"
+#include "../../support/errorconfirmar.h"
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -260,6 +261,130 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT saluti FROM ACTA WHERE DOC_ID_D=? AND per_pag='199801'"), {kRuc})
                      .toString(),
                  QStringLiteral("900"));
+    }
+
+    // The COMMIT of a save reports an error after its rows are stored (the
+    // database folder's sync failing, say). The save happened: the user is
+    // told so, the error goes to the log, and the window's next save, with
+    // nobody else writing, stores what was typed instead of being refused.
+    void errorTrasConfirmar_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<bool>("nueva");
+        QTest::newRow("grabar una nueva") << "grabar" << true;
+        QTest::newRow("grabar una guardada") << "grabar" << false;
+        QTest::newRow("validar una guardada") << "validar" << false;
+    }
+    void errorTrasConfirmar()
+    {
+        QFETCH(QString, accion);
+        QFETCH(bool, nueva);
+        VentanaPrueba a;
+        if (nueva) {
+            a.nueva(kRuc);
+        } else {
+            guardada();
+            abrir(a, *db);
+        }
+        a.m.setCampo(Campos::TxtTelefono, QStringLiteral("4455667"));
+        a.m.bModificado = true;
+        {
+            ErrorAlConfirmar error(*db);
+            msg::ScriptedAnswerer m;
+            QVERIFY(ejecutar(accion, a, *db));
+            QVERIFY(error.ocurrio);
+            for (const msg::ScriptedAnswerer::Shown &s : m.shown())
+                QVERIFY2(!s.text.contains(QLatin1String("disk I/O")) && !s.text.startsWith(QLatin1String("Otro")),
+                         qPrintable(s.text));
+            QCOMPARE(error.lineas.size(), 1);
+            QVERIFY2(error.lineas.first().contains(QLatin1String("3043")), qPrintable(error.lineas.first()));
+            QVERIFY(error.lineas.first().contains(kRuc));
+        }
+        QCOMPARE(det(*db, "028"), QStringLiteral("4455667"));
+
+        a.m.setTexto(301, QStringLiteral("2,000"));
+        msg::ScriptedAnswerer m;
+        QVERIFY(CmdGrabar_Click(a, *db));
+        QCOMPARE(m.shown().size(), 1);
+        QCOMPARE(m.shown().first().text, QStringLiteral("Grabada"));
+        QCOMPARE(det(*db, "301"), QStringLiteral("2000"));
+    }
+
+    // A COMMIT that fails before anything is stored is still a failure: the
+    // error is shown, nothing is stored, and the next save stores.
+    void errorSinConfirmar()
+    {
+        guardada();
+        const QStringList antes = comunpersist::filasDeclaracion(*db, kRuc);
+        VentanaPrueba a;
+        abrir(a, *db);
+        a.m.setTexto(301, QStringLiteral("2,000"));
+        db->setFaultHook([](const QString &sql) {
+            if (sql == QLatin1String("COMMIT"))
+                throw DbError(dberr::ErrorDisco, QStringLiteral("Error de disco o de red (disk I/O error)."));
+        });
+        {
+            msg::ScriptedAnswerer m;
+            QVERIFY(!CmdGrabar_Click(a, *db));
+            QCOMPARE(m.shown().size(), 1);
+            QCOMPARE(m.shown().first().text, QStringLiteral("Error de disco o de red (disk I/O error).\n 3043"));
+        }
+        db->setFaultHook({});
+        QCOMPARE(comunpersist::filasDeclaracion(*db, kRuc), antes);
+        msg::ScriptedAnswerer m;
+        QVERIFY(CmdGrabar_Click(a, *db));
+        QCOMPARE(det(*db, "301"), QStringLiteral("2000"));
+    }
+
+    // The chooser's delete and Salir's removal of a new declaration's bare
+    // header, their COMMIT reporting an error after the rows are gone: done,
+    // and said in the log only.
+    void eliminarConErrorTrasConfirmar()
+    {
+        guardada();
+        const DeclaracionLeida preguntada = fDeclaracionLeida(*db, kRuc);
+        ErrorAlConfirmar error(*db);
+        QCOMPARE(fEliminarDeclaracion(*db, kRuc, preguntada), QString());
+        QVERIFY(error.ocurrio);
+        QCOMPARE(error.lineas.size(), 1);
+        QVERIFY(comunpersist::filasDeclaracion(*db, kRuc).isEmpty());
+    }
+    void salirConErrorTrasConfirmar()
+    {
+        db->exec(QStringLiteral("INSERT INTO CAB (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, cNumero)"
+                                " VALUES (?, 6, '1998', '0951', '0')"),
+                 {kRuc});
+        db->exec(QStringLiteral("INSERT INTO ACTA (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, per_pag, tipo_asist, saluti)"
+                                " VALUES (?, 6, '1998', '0951', '199801', '3', '999')"),
+                 {kRuc});
+        VentanaPrueba v;
+        v.nueva(kRuc);
+        // As this window's calculator left them.
+        v.leida() = fTrasAnexos(fDeclaracionLeida(*db, kRuc), v.leida());
+        ErrorAlConfirmar error(*db);
+        msg::ScriptedAnswerer m;
+        QVERIFY(cmdCancelar_Click(v, *db));
+        QVERIFY(error.ocurrio);
+        QVERIFY(m.shown().isEmpty());
+        QCOMPARE(error.lineas.size(), 1);
+        QVERIFY(comunpersist::filasDeclaracion(*db, kRuc).isEmpty());
+    }
+
+    // A column the host's table gains is compared like the others: another
+    // user's change to it alone stops the save.
+    void columnaAgregada()
+    {
+        db->exec(QStringLiteral("ALTER TABLE ACTA ADD COLUMN NOTA TEXT"));
+        guardada();
+        VentanaPrueba a;
+        abrir(a, *db);
+        otra->exec(QStringLiteral("UPDATE ACTA SET NOTA='de otro' WHERE DOC_ID_D=?"), {kRuc});
+        a.m.setTexto(301, QStringLiteral("2,000"));
+        msg::ScriptedAnswerer m;
+        QVERIFY(!CmdGrabar_Click(a, *db));
+        QCOMPARE(m.shown().size(), 1);
+        QCOMPARE(m.shown().first().text, kModificada);
+        QCOMPARE(det(*db, "301"), QStringLiteral("1000"));
     }
 };
 
