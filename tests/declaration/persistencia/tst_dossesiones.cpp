@@ -9,6 +9,8 @@
 #include "platform/msgbox.h"
 #include "ventanaprueba.h"
 #include "../../support/errorconfirmar.h"
+#include "../../support/trazaarchivos.h"
+#include <QProcess>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -308,6 +310,59 @@ private slots:
         QCOMPARE(m.shown().size(), 1);
         QCOMPARE(m.shown().first().text, QStringLiteral("Grabada"));
         QCOMPARE(det(*db, "301"), QStringLiteral("2000"));
+    }
+
+    // The same on the disk: a program saving twice, whose first COMMIT
+    // finds the database folder's sync failing (EIO) once the rows are on
+    // the disk, after SQLite removed its rollback journal. Both saves store,
+    // neither is refused, and the error is one line on standard error.
+    void errorDeDiscoAlConfirmar()
+    {
+        guardada();
+        const QString carpeta = QFileInfo(env->rutaBase).absolutePath();
+        QProcess p;
+        QProcessEnvironment e = trazaarchivos::entorno(carpeta + QStringLiteral("/llamadas"), QString(),
+                                                       QStringLiteral("fsync\t2\t%1$\t5").arg(carpeta));
+        e.insert(QStringLiteral("QX_GRABAR_EN"), env->rutaBase);
+        p.setProcessEnvironment(e);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("grabarDosVeces")});
+        QVERIFY(p.waitForFinished(60000));
+        const QString salida = QString::fromUtf8(p.readAllStandardOutput());
+        const QString error = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(p.exitCode() == 0, qPrintable(salida + error));
+        QVERIFY2(salida.contains(QLatin1String("PASS   : TstDosSesiones::grabarDosVeces()")), qPrintable(salida));
+        QVERIFY2(error.contains(QStringLiteral("La grabación de la declaración de ") + kRuc
+                                + QStringLiteral(" se realizó, aunque la base de datos informó el error 3043")),
+                 qPrintable(error));
+        const QList<trazaarchivos::Llamada> llamadas = trazaarchivos::leer(carpeta + QStringLiteral("/llamadas"));
+        QVERIFY(std::any_of(llamadas.cbegin(), llamadas.cend(),
+                            [](const trazaarchivos::Llamada &l) { return l.nombre == QLatin1String("fallo"); }));
+        QCOMPARE(det(*db, "028"), QStringLiteral("4455667"));
+        QCOMPARE(det(*db, "301"), QStringLiteral("2000"));
+    }
+    // The program errorDeDiscoAlConfirmar runs (itself, with QX_GRABAR_EN).
+    void grabarDosVeces()
+    {
+        const QString ruta = qEnvironmentVariable("QX_GRABAR_EN");
+        if (ruta.isEmpty())
+            QSKIP("run by errorDeDiscoAlConfirmar");
+        auto propia = Database::open(ruta);
+        gdbBase = propia;
+        VentanaPrueba a;
+        abrir(a, *propia);
+        a.m.setCampo(Campos::TxtTelefono, QStringLiteral("4455667"));
+        {
+            msg::ScriptedAnswerer m;
+            QVERIFY(CmdGrabar_Click(a, *propia));
+            QCOMPARE(m.shown().size(), 1);
+            QCOMPARE(m.shown().first().text, QStringLiteral("Grabada"));
+        }
+        a.m.setTexto(301, QStringLiteral("2,000"));
+        msg::ScriptedAnswerer m;
+        QVERIFY(CmdGrabar_Click(a, *propia));
+        QCOMPARE(m.shown().size(), 1);
+        QCOMPARE(m.shown().first().text, QStringLiteral("Grabada"));
+        gdbBase = db;
     }
 
     // A COMMIT that fails before anything is stored is still a failure: the
