@@ -217,6 +217,7 @@ struct Id {
     dev_t dispositivo = 0;
     ino_t nodo = 0;
     bool hay() const { return nodo != 0; }
+    bool operator==(const Id &o) const { return dispositivo == o.dispositivo && nodo == o.nodo; }
 };
 
 Id fIdDe(const struct stat &st)
@@ -240,8 +241,7 @@ struct Nombre {
 bool fEs(const QByteArray &ruta, const Id &id)
 {
     struct stat st {};
-    return id.hay() && ::lstat(ruta.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == id.dispositivo
-           && st.st_ino == id.nodo;
+    return id.hay() && ::lstat(ruta.constData(), &st) == 0 && S_ISREG(st.st_mode) && fIdDe(st) == id;
 }
 
 // A path field: percent-encoded but for its slashes, "-" for none (a path
@@ -483,7 +483,7 @@ bool fCompletar(const std::vector<Nombre> &nombres)
         const Nombre &n = nombres[i];
         bool ultimo = true;
         for (size_t j = i + 1; j < nombres.size(); ++j)
-            ultimo = ultimo && !(nombres[j].archivo.dispositivo == n.archivo.dispositivo && nombres[j].archivo.nodo == n.archivo.nodo);
+            ultimo = ultimo && !(nombres[j].archivo == n.archivo);
         if (!ultimo || fEs(n.hacia, n.archivo) || !fEs(n.desde, n.archivo))
             continue;
         struct stat st {};
@@ -1042,7 +1042,7 @@ enum class Desenlace { Registrada, NoRegistrada, Desconocido };
 Desenlace fDesenlace(Database &db, DiarioPublicacion &diario)
 {
     try {
-        Transaction lectura(db, true);
+        Transaction escritura(db, true);
         fAsegurarRegistro(db);   // the table too may have gone with the rollback
         if (fRegistrada(db, diario.ruta()))
             return Desenlace::Registrada;

@@ -30,6 +30,7 @@ Registro AsistenteAnexo::fFilaActa(int mes) const
 QString AsistenteAnexo::fGrabar(Database &db, DeclaracionLeida &leida)
 {
     EscrituraVigilada e;
+    e.que = QStringLiteral("La grabación de los anexos de la declaración de ") + m_ruc;
     e.ruc = m_ruc;
     e.leida = leida;
     e.escribir = [this](Database &d) { pEscribir(d); };
@@ -39,8 +40,6 @@ QString AsistenteAnexo::fGrabar(Database &db, DeclaracionLeida &leida)
     // The window's next save finds what its own calculator stored; leaving
     // it without saving still knows the declaration as loaded or saved.
     leida = fTrasAnexos(r.nueva, leida);
-    if (r.errorAlConfirmar)
-        pAnotarErrorAlConfirmar(QStringLiteral("La grabación de los anexos de la declaración de ") + m_ruc, *r.errorAlConfirmar);
     return QString();
 }
 

@@ -65,6 +65,8 @@ QString fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada, const
 {
     QString motivo;
     EscrituraVigilada e;
+    e.que = QStringLiteral("La eliminación de la declaración enviada de ") + vb::Trim(mostrada.docIdD)
+        + QStringLiteral(" (correlativo ") + mostrada.correl + QLatin1Char(')');
     e.ruc = mostrada.docIdD;
     e.tablas = TablasDeclaracion::enviada(mostrada.correl);
     e.leida = preguntada;
@@ -82,17 +84,13 @@ QString fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada, const
     const ResultadoEscritura r = fEscribirVigilada(db, e);
     switch (r.estado) {
     case ResultadoEscritura::Estado::Escrita:
-        if (r.errorAlConfirmar)
-            pAnotarErrorAlConfirmar(QStringLiteral("La eliminación de la declaración enviada de ") + vb::Trim(mostrada.docIdD)
-                                        + QStringLiteral(" (correlativo ") + mostrada.correl + QLatin1Char(')'),
-                                    *r.errorAlConfirmar);
         return QString();
     case ResultadoEscritura::Estado::Propia:
         return motivo;
     case ResultadoEscritura::Estado::Ajena:
         break;
     }
-    return r.cambio == CambioAjeno::Eliminada ? fEliminadaAlConfirmar() : fModificadaAlConfirmar();
+    return fTextoCambioAlEliminar(r.cambio);
 }
 
 double fNumeroOrden(const QString &texto)
@@ -109,6 +107,8 @@ RegistroOrden fRegistrarNumeroOrden(Database &db, const QString &docIdD, const Q
     RegistroOrden motivo = RegistroOrden::Registrado;
     QString escrito;
     EscrituraVigilada e;
+    e.que = QStringLiteral("El registro del número de orden de la declaración enviada de ") + vb::Trim(docIdD)
+        + QStringLiteral(" (correlativo ") + correl + QLatin1Char(')');
     e.ruc = docIdD;
     e.tablas = TablasDeclaracion::enviada(correl);
     e.leida = leido.filas;
@@ -130,11 +130,6 @@ RegistroOrden fRegistrarNumeroOrden(Database &db, const QString &docIdD, const Q
     switch (r.estado) {
     case ResultadoEscritura::Estado::Escrita:
         leido = {r.nueva, escrito};
-        if (r.errorAlConfirmar)
-            pAnotarErrorAlConfirmar(QStringLiteral("El registro del número de orden de la declaración enviada de ")
-                                        + vb::Trim(docIdD) + QStringLiteral(" (correlativo ") + correl
-                                        + QLatin1Char(')'),
-                                    *r.errorAlConfirmar);
         return RegistroOrden::Registrado;
     case ResultadoEscritura::Estado::Propia:
         return motivo;

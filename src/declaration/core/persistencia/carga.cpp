@@ -184,15 +184,10 @@ void pBorrarFilas(Database &db, const QString &docIdD)
 QString fEliminarDeclaracion(Database &db, const QString &docIdD, const DeclaracionLeida &leida)
 {
     EscrituraVigilada e;
+    e.que = QStringLiteral("La eliminación de la declaración de ") + vb::Trim(docIdD);
     e.ruc = docIdD;
     e.leida = leida;
     e.escribir = [&docIdD](Database &d) { pBorrarFilas(d, docIdD); };
     const ResultadoEscritura r = fEscribirVigilada(db, e);
-    if (r.escrita()) {
-        if (r.errorAlConfirmar)
-            pAnotarErrorAlConfirmar(QStringLiteral("La eliminación de la declaración de ") + vb::Trim(docIdD),
-                                    *r.errorAlConfirmar);
-        return QString();
-    }
-    return r.cambio == CambioAjeno::Eliminada ? fEliminadaAlConfirmar() : fModificadaAlConfirmar();
+    return r.escrita() ? QString() : fTextoCambioAlEliminar(r.cambio);
 }

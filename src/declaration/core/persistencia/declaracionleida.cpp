@@ -48,18 +48,26 @@ struct Comparadas {
     QString select;
 };
 
+// Built once per table, as its columns are read once. Handed out as a
+// copy (its lists are shared): a later insert may move the hash's entries.
 Comparadas fComparadas(const Database &db, const QString &tabla)
 {
-    Comparadas c;
-    QStringList nombres;
-    for (const QString &n : fColumnasTabla(db, tabla)) {
-        if (esDeLaLlave(n))
-            continue;
-        c.columnas << n;
-        nombres << db.handle().driver()->escapeIdentifier(n, QSqlDriver::FieldName);
+    static QHash<QString, Comparadas> hechas;
+    const QString clave = db.path() + QChar(0x1f) + tabla;
+    auto it = hechas.constFind(clave);
+    if (it == hechas.constEnd()) {
+        Comparadas c;
+        QStringList nombres;
+        for (const QString &n : fColumnasTabla(db, tabla)) {
+            if (esDeLaLlave(n))
+                continue;
+            c.columnas << n;
+            nombres << db.handle().driver()->escapeIdentifier(n, QSqlDriver::FieldName);
+        }
+        c.select = QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla;
+        it = hechas.insert(clave, c);
     }
-    c.select = QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla;
-    return c;
+    return *it;
 }
 
 // Each value's type and text, Null apart from "", one after another.
@@ -210,7 +218,11 @@ ResultadoEscritura fEscribirVigilada(Database &db, const EscrituraVigilada &e)
         }
         if (ahora != r.nueva.huella)
             throw error;
-        r.errorAlConfirmar = error;
+        runlog::write(QStringLiteral("%1 se realizó, aunque la base de datos informó el error %2 al confirmar los"
+                                     " cambios: %3")
+                          .arg(e.que)
+                          .arg(error.number)
+                          .arg(error.description));
     }
     return r;
 }
@@ -240,8 +252,10 @@ QString fTextoCambioAjeno(CambioAjeno c)
                           " a abrirla con la opción modificar declaración.");
 }
 
-QString fModificadaAlConfirmar()
+QString fTextoCambioAlEliminar(CambioAjeno c)
 {
+    if (c == CambioAjeno::Eliminada)
+        return fEliminadaAlConfirmar();
     return QStringLiteral("Otro usuario modificó esta declaración mientras usted confirmaba su eliminación. Para"
                           " no perder sus cambios, no se ha eliminado nada: si aún desea eliminarla, vuelva a"
                           " elegir Eliminar.");
@@ -273,12 +287,4 @@ QString fNumeroOrdenAjenoEnVisor()
     return QStringLiteral("Otro usuario registró un número de orden en esta declaración enviada después de que"
                           " usted la abrió. Para no reemplazarlo, no se ha registrado nada: salga y vuelva a"
                           " abrirla para ver el número registrado.");
-}
-
-void pAnotarErrorAlConfirmar(const QString &que, const DbError &e)
-{
-    runlog::write(QStringLiteral("%1 se realizó, aunque la base de datos informó el error %2 al confirmar los cambios: %3")
-                      .arg(que)
-                      .arg(e.number)
-                      .arg(e.description));
 }

@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
-#include <optional>
 
 // The key clause of a declaration's rows with its bound values.
 QString fLlaveSql();
@@ -96,7 +95,11 @@ CambioAjeno fCambio(const DeclaracionGuardada &ahora, const QString &ruc, const 
 // stored is still what its window knows. Under the write lock it compares
 // the rows of `ruc` in `tablas` with `leida` (after the caller's own check,
 // when it has one), runs `escribir`, reads back what is stored and commits.
+// A COMMIT that reports an error is judged by what is stored, read afresh:
+// this write's rows there, it is reported as written and the error goes to
+// the run's log as one line, naming the write by `que`.
 struct EscrituraVigilada {
+    QString que;   // "La grabación de la declaración de 20100000009", ...
     QString ruc;
     TablasDeclaracion tablas = TablasDeclaracion::declaracion();
     DeclaracionLeida leida;
@@ -110,9 +113,6 @@ struct ResultadoEscritura {
     Estado estado = Estado::Escrita;
     CambioAjeno cambio = CambioAjeno::Ninguno;   // Ajena: another user's change
     DeclaracionLeida nueva;                      // Escrita: what is stored now
-    // Escrita, although the COMMIT reported this error: its rows were found
-    // stored when read afresh (the error is worth telling, not the write).
-    std::optional<DbError> errorAlConfirmar;
     bool escrita() const { return estado == Estado::Escrita; }
 };
 
@@ -123,9 +123,9 @@ ResultadoEscritura fEscribirVigilada(Database &db, const EscrituraVigilada &e);
 // The texts a window shows when another user's change stopped its write.
 // A save or a calculator's "&Aceptar":
 QString fTextoCambioAjeno(CambioAjeno c);
-// A delete confirmed while the declaration changed:
-QString fModificadaAlConfirmar();
-// A delete confirmed while another user deleted the declaration or the send:
+// A delete confirmed while another user changed or deleted the declaration
+// or the send:
+QString fTextoCambioAlEliminar(CambioAjeno c);
 QString fEliminadaAlConfirmar();
 // "&Salir" without saving, the calculators' rows found changed by another user:
 QString fAnexosAjenosAlSalir(bool nueva);
@@ -133,8 +133,4 @@ QString fAnexosAjenosAlSalir(bool nueva);
 // since the list or the viewer showed it:
 QString fNumeroOrdenAjenoEnLista();
 QString fNumeroOrdenAjenoEnVisor();
-
-// What a window writes to the run's log when a write it reports as done
-// was committed although the COMMIT said otherwise.
-void pAnotarErrorAlConfirmar(const QString &que, const DbError &e);
 

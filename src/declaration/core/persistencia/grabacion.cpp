@@ -346,6 +346,7 @@ bool fEscribirDeclaracion(VentanaDeclaracion &v, Database &db, const QString &ru
     ResultadoEscritura r;
     try {
         EscrituraVigilada e;
+        e.que = QStringLiteral("La grabación de la declaración de ") + vb::Trim(ruc);
         e.ruc = ruc;
         e.leida = v.leida();
         e.escribir = [&](Database &d) { pEscribirFilas(v, d, ruc, s, estado); };
@@ -363,8 +364,6 @@ bool fEscribirDeclaracion(VentanaDeclaracion &v, Database &db, const QString &ru
     }
     // What is stored now is what this window saved, calculators' rows included.
     v.leida() = r.nueva;
-    if (r.errorAlConfirmar)
-        pAnotarErrorAlConfirmar(QStringLiteral("La grabación de la declaración de ") + vb::Trim(ruc), *r.errorAlConfirmar);
     return true;
 }
 

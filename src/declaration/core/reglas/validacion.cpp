@@ -16,17 +16,19 @@ void pDevolverAnexos(Database &db, const QString &ruc, const DeclaracionLeida &l
         db.exec(QStringLiteral("DELETE FROM CAB") + fLlaveSql(), llave);
         return;
     }
+    QStringList columnas;
+    for (const QString &c : leida.columnasAnexos)
+        columnas << db.handle().driver()->escapeIdentifier(c, QSqlDriver::FieldName);
     QList<Registro> filas;
     for (const QVariantList &valores : leida.anexosGuardados) {
         Registro fila{{QStringLiteral("DOC_ID_D"), llave.at(0)},
                       {QStringLiteral("TIP_DOC_D"), 6},
                       {QStringLiteral("PERIODO"), llave.at(1)},
                       {QStringLiteral("FORMULARIO"), llave.at(2)}};
-        for (int i = 0; i < valores.size() && i < leida.columnasAnexos.size(); ++i) {
+        for (int i = 0; i < valores.size() && i < columnas.size(); ++i) {
             // Read back as a null of the column's type; only an empty QVariant binds NULL.
             const QVariant &x = valores.at(i);
-            fila.append({db.handle().driver()->escapeIdentifier(leida.columnasAnexos.at(i), QSqlDriver::FieldName),
-                         x.isNull() ? QVariant() : x});
+            fila.append({columnas.at(i), x.isNull() ? QVariant() : x});
         }
         filas << fila;
     }
@@ -154,20 +156,17 @@ bool cmdCancelar_Click(VentanaDeclaracion &v, Database &db)
     try {
         if (deshacer) {
             EscrituraVigilada e;
+            e.que = QStringLiteral("La devolución de los anexos de la declaración de ") + ruc
+                + QStringLiteral(" a como estaban");
             e.ruc = ruc;
             e.leida = leida;
             e.escribir = [&](Database &d) { pDevolverAnexos(d, ruc, leida); };
             const ResultadoEscritura r = fEscribirVigilada(db, e);
-            if (r.escrita()) {
+            if (r.escrita())
                 v.leida() = r.nueva;
-                if (r.errorAlConfirmar)
-                    pAnotarErrorAlConfirmar(QStringLiteral("La devolución de los anexos de la declaración de ") + ruc
-                                                + QStringLiteral(" a como estaban"),
-                                            *r.errorAlConfirmar);
-            } else if (r.cambio != CambioAjeno::Eliminada) {
+            // Another user deleted it: nothing is left to put back.
+            else if (r.cambio != CambioAjeno::Eliminada)
                 ajeno = fAnexosAjenosAlSalir(nueva);
-            }
-            // Else another user deleted it: nothing is left to put back.
         }
     } catch (const DbError &e) {
         giEstadoGrabacion = estadoAnterior;
