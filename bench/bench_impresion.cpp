@@ -200,7 +200,8 @@ void BM_RegistrarGuion(benchmark::State &state)
     for (auto _ : state) {
         ArchivoTemporal guion(b.rpt);
         guion.escribir(bytes);
-        fRegistrarYPublicar(*b.db, b.rpt, QStringLiteral("PR0003"), 6, kRuc, QStringLiteral("USUARIO1"),
+        CarpetasPublicacion carpetas({b.rpt});
+        fRegistrarYPublicar(*b.db, carpetas, QStringLiteral("PR0003"), 6, kRuc, QStringLiteral("USUARIO1"),
                             QStringLiteral("tip_doc_d"), [&](const QString &a, DiarioPublicacion &d) { guion.publicar(b.rpt + a, &d); });
         state.PauseTiming();
         b.limpiar();

@@ -2,13 +2,14 @@
 // Files for the host that appear whole or not at all.
 //
 // A print script, a receipt or its text is composed under a temporary name in
-// its destination folder, a name the host never reads, and gets its final
-// name by an atomic rename only when it is complete. A spooled file gets its
-// SPOOL row and its name in one transaction:
+// its destination folder's temporaries, a name the host never reads, and
+// gets its final name by an atomic rename only when it is complete. A
+// spooled file gets its SPOOL row and its name in one transaction:
 //
+//   CarpetasPublicacion carpetas(CarpetasPublicacion::fRutasDeLaCorrida(gsSysPath));
 //   ArchivoTemporal guion(gsRutaRpt);            // RPT/.qx-temporales/.qx-<random>.tmp
 //   guion.escribirLineas(lineas);                // as often as needed
-//   const QString archivo = fRegistrarYPublicar(db, gsRutaRpt, "PR0003", 6, sRuc, gsUsuario, "tip_doc_d",
+//   const QString archivo = fRegistrarYPublicar(db, carpetas, "PR0003", 6, sRuc, gsUsuario, "tip_doc_d",
 //       [&](const QString &nombre, DiarioPublicacion &diario) {
 //           guion.publicar(gsRutaRpt + nombre, &diario);
 //       });
@@ -17,17 +18,17 @@
 // temporary file goes with its object. A run that is killed leaves its
 // temporary file behind, unlocked; the next run's limpiarHuerfanos removes it.
 // One killed, or cut off by a power failure, while its files were being
-// named leaves a journal of those names in the folder's temporaries, and a
-// record of it in the database when its transaction committed: the next
-// registration (fRecuperarPublicaciones) finishes it when the record is there
-// and takes it back when not, so that the host never finds a row without its
-// files nor files without their row.
+// named leaves a journal of those names in its temporaries, and a record of
+// it in the database when its transaction committed: the next registration
+// (fRecuperarPublicaciones) finishes it when the record is there and takes
+// it back when not, so that the host never finds a row without its files
+// nor files without their row.
 //
-// The temporaries of a folder are this user's own: ".qx-temporales", or
-// ".qx-temporales-<uid>" where that name is another account's (a report
-// folder an office shares), a real folder that no other account can write
-// in. A run trusts no journal but its user's own there, and touches no file
-// a journal names that is not the very file written down.
+// A run acts only in the folders it publishes in (CarpetasPublicacion, each
+// opened once), on files a journal names by a plain name there, each
+// checked by its identity just before it is touched; see publicacion/.
+#include "common/errorarchivo.h"
+#include "common/publicacion/carpetapublicacion.h"
 #include "platform/database.h"
 #include "platform/heldfile.h"
 
@@ -36,23 +37,12 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
-#include <stdexcept>
+#include <memory>
 
-class DiarioPublicacion;   // what a registration renames, written down first (archivospool.cpp)
+class DiarioPublicacion;   // what a registration renames, written down first (publicacion/diariopublicacion.h)
 
-// A file that could not be created, written or renamed: the runtime's error
-// number as the rest of the system gives it (vbFileError: 61 disk full,
-// 75 access to the path or file, 76 path not found, 57 input/output
-// otherwise) and a Spanish description that names the file.
-struct ErrorArchivo : std::runtime_error {
-    ErrorArchivo(int numero, const QString &descripcion)
-        : std::runtime_error(descripcion.toStdString()), numero(numero), descripcion(descripcion) {}
-    int numero;
-    QString descripcion;
-};
-
-// A file being composed in its destination folder's hidden temporaries
-// subfolder (made when first needed, mode 0700), under a name
+// A file being composed in its destination folder's temporaries subfolder
+// (made when first needed, mode 0700 where modes are kept), under a name
 // ".qx-<random>.tmp" (never *.PRN, *.txt or *.TXT). The process holds an
 // exclusive flock on it while the object lives, so the kernel tells whether
 // its owner still runs; the destructor removes it unless it was published.
@@ -63,8 +53,8 @@ struct ErrorArchivo : std::runtime_error {
 class ArchivoTemporal {
 public:
     // Raises ErrorArchivo (76 when the folder does not exist, 75 when it
-    // cannot be written or its temporaries are not this user's to write
-    // in, 61 on a full disk).
+    // cannot be written or its temporaries cannot be this account's own,
+    // 61 on a full disk).
     explicit ArchivoTemporal(const QString &carpeta);
     ~ArchivoTemporal();
     ArchivoTemporal(const ArchivoTemporal &) = delete;
@@ -79,82 +69,88 @@ public:
     // Replaces the content with the lines in Windows-1252, each ended by CR LF.
     void escribirLineas(const QStringList &lineas);
 
-    // Flushes the file to disk and renames it onto destino in one step; an
-    // existing file of that name is replaced. With the journal that
-    // fRegistrarYPublicar hands its callback, the rename waits until the
-    // registration names its files (before its commit; ruta() and
-    // publicado() change then): it is written down (and synced) with the
-    // registration's other renames before any is made, and the file it
-    // replaces is kept until the commit (a second name of it among the
-    // temporaries of its folder), so that a failure, a kill or a power cut
-    // puts it back as it was, and a new name is taken away. destino must be
-    // a plain name of the folder whose temporaries hold the file, and
-    // anything there but a file is not replaced.
-    // Raises ErrorArchivo (76 when the folder of destino does not exist, 75
-    // when it cannot be written, ...); then nothing has changed.
+    // Flushes the file to disk and renames it onto destino, a plain name of
+    // the folder it was made for (its path); an existing file of that name
+    // is replaced. With the journal that fRegistrarYPublicar hands its
+    // callback, the rename waits until the registration names its files
+    // (before its commit; ruta() and publicado() change then): it is
+    // written down (and synced) with the registration's other renames before
+    // any is made, and the file it replaces is kept until the commit (a
+    // second name of it among the folder's temporaries), so that a failure,
+    // a kill or a power cut puts it back as it was, and a new name is taken
+    // away. Anything there but a file is not replaced.
+    // Raises ErrorArchivo (75 when destino is not in the folder, or cannot
+    // be written, ...); then nothing has changed.
     void publicar(const QString &destino, DiarioPublicacion *diario = nullptr);
 
     // Removes the temporary files of the folder that no running process
     // holds (left by a killed run); returns how many. Files of living
     // holders, this process's included, stay. Errors are passed over. Only
-    // this user's temporaries are listed, not the folder's own files, and
-    // neither the journals of registrations nor the files they keep, which
-    // only fRecuperarPublicaciones resolves.
+    // the temporaries a run obeys are listed (this account's own, or the
+    // shared ones where no owners are kept), not the folder's own files,
+    // and neither the journals of registrations nor the files they keep,
+    // which only fRecuperarPublicaciones resolves.
     static int limpiarHuerfanos(const QString &carpeta);
-    // Where this user's temporaries of the folder are, or would be made.
+    // Where the temporaries of the folder are, or would be made.
     static QString subcarpeta(const QString &carpeta);
 
 private:
+    std::shared_ptr<CarpetaPublicacion> m_carpeta;
+    Temporales m_temporales;
     heldfile::Held m_archivo;
     QString m_ruta;
     bool m_publicado = false;
 };
 
 // Gives the finished file desde (a printed document, which its writer holds,
-// under a temporaries name of hacia's folder) the name hacia as part of the
-// registration, now: written down first, with the renames handed before it,
-// and never replacing an entry of that name (noreplace::rename; on a file
-// system without its flag and without hard links the empty file that
-// reserves the name is written down too). Returns 0, or the errno of the
-// failure (EEXIST when the name is taken); then desde is where it was.
-// Raises ErrorArchivo when the renames handed before it fail.
+// under a temporaries name of hacia's folder, one of the run's) the name
+// hacia as part of the registration, now: written down first, with the
+// renames handed before it, and never replacing an entry of that name
+// (noreplace; on a file system without its flag and without hard links the
+// empty file that reserves the name is written down too). Returns 0, or
+// the errno of the failure (EEXIST when the name is taken); then desde is
+// where it was. Raises ErrorArchivo when the renames handed before it fail.
 int fNombrarSinReemplazo(DiarioPublicacion &diario, const QString &desde, const QString &hacia);
 
 // The registrations that killed or cut-off runs left half done (their
-// journals in this user's temporaries of carpeta, which no running process
-// holds): finished when their record is in the database, taken back when it
-// is not (the names they gave removed, the files they replaced put back). A
-// look that holds nothing first; the write lock only when there is a
-// journal. Returns how many were resolved; one that cannot be resolved now
-// stays for the next run, and one not to be trusted is left as it is (the
-// log says so).
-int fRecuperarPublicaciones(Database &db, const QString &carpeta);
+// journals in the temporaries of the run's folders, which no running
+// process holds, of the database open): finished when their record is in
+// the database, taken back when it is not (the names they gave removed, the
+// files they replaced put back). A look that holds nothing first; the
+// write lock only when there is a journal, or a copy no journal names.
+// Returns how many were resolved; one that cannot be resolved now stays for
+// the next run, and one not to be trusted is left as it is (the log says so).
+int fRecuperarPublicaciones(Database &db, CarpetasPublicacion &carpetas);
+int fRecuperarPublicaciones(Database &db, const QStringList &rutas);
 
 // Registers a spooled file and gives it its name in ONE transaction that takes
 // the write lock at once (BEGIN IMMEDIATE):
-//  0. what killed runs left half done in carpeta is resolved first, before
-//     their names can be handed out again, and the records of journals
-//     gone are removed;
-//  1. fRegistrarSpool adds the SPOOL row and hands out the name ("00000042.PRN");
-//     the journal is made in carpeta's temporaries and its record added;
+//  0. what killed runs left half done in the run's folders is resolved
+//     first, before their names can be handed out again, and the records
+//     of journals gone are removed;
+//  1. fRegistrarSpool adds the SPOOL row and hands out the name
+//     ("00000042.PRN"; a number whose name holds a file another account
+//     left where only its owner may replace it is passed over); the journal
+//     is made and its record added;
 //  2. publicar(name, diario) hands the journal the renames of the caller's
 //     temporary files onto their final names (ArchivoTemporal::publicar, or
 //     fNombrarSinReemplazo, which names at once; it may publish further
-//     files of the same run, such as their text renderings);
-//  3. every rename is written down with one sync, the files they replace
-//     kept, the renames made, the folders of the names synced, then the
-//     transaction commits and the name is returned.
+//     files of the same run, such as their text renderings), each in one of
+//     the run's folders;
+//  3. the steps of DiarioPublicacion: written down, copies, renames, the
+//     folders synced; then the transaction commits and the name is returned.
 // A throw from fRegistrarSpool or publicar, or a failed sync, rolls the row
 // back, undoes what the journal recorded (a replaced file comes back, a new
 // name disappears) and reaches the caller as it was thrown (DbError,
 // ErrorArchivo or the callback's own). A COMMIT that reports an error may
-// have stored everything: the record, read afresh, decides. Stored, the
-// registration stands and the name is returned (the error goes to the log);
-// not stored, it is taken back and the error thrown; when it cannot be read,
-// the journal is left for the next run and the error thrown. While publicar
-// runs the write lock is held, so no other registration can hand out the
-// same name. Call it outside any transaction of the caller's: inside one it
-// would become a savepoint whose rename the caller's rollback could not undo.
-QString fRegistrarYPublicar(Database &db, const QString &carpeta, const QString &codRep, const QVariant &tipDoc,
-                            const QString &docId, const QString &usuario, const QString &tipDocColumn,
+// or may not have reached the disk: the journal and its copies stay, and
+// the next run decides by the record. This run reads the record afresh to
+// report: stored, the name is returned (the error goes to the log);
+// otherwise the error is thrown. While publicar runs the write lock is
+// held, so no other registration can hand out the same name. Call it
+// outside any transaction of the caller's: inside one it would become a
+// savepoint whose rename the caller's rollback could not undo.
+QString fRegistrarYPublicar(Database &db, CarpetasPublicacion &carpetas, const QString &codRep,
+                            const QVariant &tipDoc, const QString &docId, const QString &usuario,
+                            const QString &tipDocColumn,
                             const std::function<void(const QString &archivo, DiarioPublicacion &diario)> &publicar);

@@ -36,7 +36,8 @@ SpoolAgotado::SpoolAgotado()
 }
 
 QString fRegistrarSpool(Database &db, const QString &sCodRep, const QVariant &tipDoc,
-                        const QString &sDocId, const QString &usuario, const QString &tipDocColumn)
+                        const QString &sDocId, const QString &usuario, const QString &tipDocColumn,
+                        const std::function<bool(const QString &archivo)> &ocupado)
 {
     // Both programs draw from one sequence: read the numbers and add the row
     // under the write lock, so no other registration runs in between.
@@ -51,15 +52,22 @@ QString fRegistrarSpool(Database &db, const QString &sCodRep, const QVariant &ti
     const qint64 secRep = numeroLeido(
         db.scalar(QStringLiteral("SELECT max(%1) AS SecRep FROM SPOOL WHERE %1 IS NOT NULL").arg(kNumeroArchivo)),
         QStringLiteral("Archivo"));
-    // Nine digits would read back as their first eight, a number already
-    // given: the names end with 99999999.PRN.
-    if (secRep >= kUltimoNumero)
-        throw SpoolAgotado();
-
-    const QString archivo = vb::Format(double(secRep + 1), QStringLiteral("00000000")) + QStringLiteral(".PRN");
+    // A file that another account's run left under its name, where only
+    // its owner may replace it, stays for that run: the next number.
+    qint64 numero = secRep + 1;
+    QString archivo;
+    for (;; ++numero) {
+        // Nine digits would read back as their first eight, a number already
+        // given: the names end with 99999999.PRN.
+        if (numero > kUltimoNumero)
+            throw SpoolAgotado();
+        archivo = vb::Format(double(numero), QStringLiteral("00000000")) + QStringLiteral(".PRN");
+        if (!ocupado || !ocupado(archivo))
+            break;
+    }
     // Never a name a row already has, compared without case.
     if (db.scalar(QStringLiteral("SELECT count(*) FROM SPOOL WHERE %1 = ? AND Archivo = ?").arg(kNumeroArchivo),
-                  {secRep + 1, archivo})
+                  {numero, archivo})
             .toInt()
         > 0)
         throw DbError(dberr::ClaveDuplicada,

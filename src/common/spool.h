@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/database.h"
 
+#include <functional>
+
 // The eight-digit report numbers are used up; its description says so.
 struct SpoolAgotado : DbError {
     SpoolAgotado();
@@ -17,6 +19,9 @@ struct SpoolAgotado : DbError {
 // SpoolAgotado. A name that a row already has (without case) is never given
 // again: DbError 3022. Raises DbError on a database error or a non-numeric
 // Secuencia of the code. In every such case no row is added.
+// A name for which ocupado (when given) is true is passed over for the next
+// number: a file there that this run may not replace.
 QString fRegistrarSpool(Database &db, const QString &sCodRep, const QVariant &tipDoc,
                         const QString &sDocId, const QString &usuario,
-                        const QString &tipDocColumn = QStringLiteral("tip_doc_d"));
+                        const QString &tipDocColumn = QStringLiteral("tip_doc_d"),
+                        const std::function<bool(const QString &archivo)> &ocupado = {});

@@ -57,6 +57,8 @@ public:
     Database &operator=(const Database &) = delete;
 
     QString path() const { return m_path; }
+    // The device and inode of the file when it was opened.
+    QPair<quint64, quint64> fileIdentity() const { return m_fileId; }
     QString workgroup() const { return m_workgroup; }
     QString user() const { return m_user; }
     QSqlDatabase handle() const;

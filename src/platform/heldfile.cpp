@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QThread>
@@ -16,27 +17,51 @@
 
 namespace {
 
-// The descriptor still names the file at path (a cleaner may have removed it
-// between the open and the lock).
-bool sameFile(int fd, const QByteArray &path)
+// The descriptor still names the file called name in the folder (a cleaner
+// may have removed it between the open and the lock).
+bool sameFile(int fd, int dirfd, const char *name)
 {
     struct stat open {}, named {};
-    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.constData(), &named) == 0
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::fstatat(dirfd, name, &named, AT_SYMLINK_NOFOLLOW) == 0
            && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-// A new random name "<prefix><hex><suffix>" in dir.
-QString candidateIn(const QDir &dir, const QString &prefix, const QString &suffix)
+QString joined(const QString &folderPath, const QByteArray &name)
 {
-    return dir.absoluteFilePath(prefix + QString::number(QRandomGenerator::system()->generate64(), 16) + suffix);
+    return QDir(folderPath).absoluteFilePath(QFile::decodeName(name));
 }
+
+// The folder at path, open for the calls on its names; -1 with errno set.
+int openFolder(const QString &folder)
+{
+    return ::open(QFile::encodeName(QDir(folder).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+class FolderFd {
+public:
+    explicit FolderFd(const QString &folder) : m_fd(openFolder(folder)), m_error(m_fd < 0 ? errno : 0) {}
+    ~FolderFd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FolderFd(const FolderFd &) = delete;
+    FolderFd &operator=(const FolderFd &) = delete;
+    int fd() const { return m_fd; }
+    int error() const { return m_error; }
+
+private:
+    int m_fd;
+    int m_error;
+};
 
 } // namespace
 
 namespace heldfile {
 
 Held::Held(Held &&other) noexcept
-    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)), m_error(other.m_error)
+    : m_fd(std::exchange(other.m_fd, -1)), m_path(std::move(other.m_path)), m_name(std::move(other.m_name)),
+      m_error(other.m_error)
 {
 }
 
@@ -46,6 +71,7 @@ Held &Held::operator=(Held &&other) noexcept
         close();
         m_fd = std::exchange(other.m_fd, -1);
         m_path = std::move(other.m_path);
+        m_name = std::move(other.m_name);
         m_error = other.m_error;
     }
     return *this;
@@ -60,7 +86,7 @@ void Held::close()
 
 bool Held::names(const QString &path) const
 {
-    return m_fd >= 0 && sameFile(m_fd, QFile::encodeName(path));
+    return m_fd >= 0 && sameFile(m_fd, AT_FDCWD, QFile::encodeName(path).constData());
 }
 
 Held Held::failed(int errnum)
@@ -72,79 +98,96 @@ Held Held::failed(int errnum)
 
 Held create(const QString &folder, const QString &prefix, const QString &suffix)
 {
-    const QDir dir(folder);
+    const FolderFd dir(folder);
+    if (dir.fd() < 0)
+        return Held::failed(dir.error());
+    return createAt(dir.fd(), folder, prefix, suffix);
+}
+
+Held createAt(int dirfd, const QString &folderPath, const QString &prefix, const QString &suffix)
+{
+    if (dirfd < 0)
+        return Held::failed(EBADF);
+    const QByteArray pre = QFile::encodeName(prefix), suf = QFile::encodeName(suffix);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString candidate = candidateIn(dir, prefix, suffix);
-        const QByteArray native = QFile::encodeName(candidate);
-        const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const QByteArray name = pre + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + suf;
+        const int fd = ::openat(dirfd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST || errno == EINTR)
                 continue;
             return Held::failed(errno);
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(fd, native)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(fd, dirfd, name.constData())) {
             ::close(fd);
             continue;
         }
         Held h;
         h.m_fd = fd;
-        h.m_path = candidate;
+        h.m_name = name;
+        h.m_path = joined(folderPath, name);
         return h;
     }
     return Held::failed(EEXIST);
 }
 
-namespace {
-
-// The names "<prefix>*<suffix>" of folder's regular files, read straight from
-// the folder: a name filter would compile a regular expression, costlier
-// than the whole listing.
-QList<QByteArray> namesIn(const QByteArray &base, const QString &prefix, const QString &suffix)
+QList<QByteArray> listAt(int dirfd, const QString &prefix, const QString &suffix)
 {
+    // Read straight from the folder: a name filter would compile a regular
+    // expression, costlier than the whole listing.
     const QByteArray pre = QFile::encodeName(prefix), suf = QFile::encodeName(suffix);
     QList<QByteArray> names;
-    if (DIR *d = ::opendir(base.constData())) {
-        while (const dirent *e = ::readdir(d)) {
-            if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN)
-                continue;
-            const QByteArray name(e->d_name);
-            if (name.size() >= pre.size() + suf.size() && name.startsWith(pre) && name.endsWith(suf))
-                names << name;
-        }
-        ::closedir(d);
+    const int own = dirfd < 0 ? -1 : ::openat(dirfd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (own < 0)
+        return names;
+    DIR *d = ::fdopendir(own);
+    if (!d) {
+        ::close(own);
+        return names;
     }
+    while (const dirent *e = ::readdir(d)) {
+        if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN)
+            continue;
+        const QByteArray name(e->d_name);
+        if (name.size() >= pre.size() + suf.size() && name.startsWith(pre) && name.endsWith(suf))
+            names << name;
+    }
+    ::closedir(d);
     return names;
 }
 
-} // namespace
-
-int removeOrphans(const QString &folder, const QString &prefix, const QString &suffix)
+int removeOrphansAt(int dirfd, const QString &prefix, const QString &suffix)
 {
     int removed = 0;
-    const QByteArray base = QFile::encodeName(QDir(folder).absolutePath()) + '/';
-    for (const QByteArray &name : namesIn(base, prefix, suffix)) {
-        const QByteArray native = base + name;
-        const Held h = take(QFile::decodeName(native), 0);
-        if (h.isHeld() && ::unlink(native.constData()) == 0)
+    for (const QByteArray &name : listAt(dirfd, prefix, suffix)) {
+        const Held h = takeAt(dirfd, name, QString(), 0);
+        if (h.isHeld() && ::unlinkat(dirfd, name.constData(), 0) == 0)
             ++removed;
     }
     return removed;
 }
 
+int removeOrphans(const QString &folder, const QString &prefix, const QString &suffix)
+{
+    const FolderFd dir(folder);
+    return dir.fd() < 0 ? 0 : removeOrphansAt(dir.fd(), prefix, suffix);
+}
+
 QStringList list(const QString &folder, const QString &prefix, const QString &suffix)
 {
+    const FolderFd dir(folder);
     QStringList l;
-    for (const QByteArray &name : namesIn(QFile::encodeName(QDir(folder).absolutePath()) + '/', prefix, suffix))
+    for (const QByteArray &name : listAt(dir.fd(), prefix, suffix))
         l << QFile::decodeName(name);
     return l;
 }
 
-Held take(const QString &path, int waitMs)
+Held takeAt(int dirfd, const QByteArray &name, const QString &folderPath, int waitMs)
 {
-    const QByteArray native = QFile::encodeName(path);
+    if (dirfd < 0)
+        return Held::failed(EBADF);
     QDeadlineTimer deadline(waitMs);
     for (;;) {
-        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        const int fd = ::openat(dirfd, name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0)
             return Held::failed(errno);
         struct stat st {};
@@ -155,10 +198,11 @@ Held take(const QString &path, int waitMs)
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             // Whoever held it may have removed it, or put another file in its place.
-            if (sameFile(fd, native)) {
+            if (sameFile(fd, dirfd, name.constData())) {
                 Held h;
                 h.m_fd = fd;
-                h.m_path = QFile::decodeName(native);
+                h.m_name = name;
+                h.m_path = joined(folderPath, name);
                 return h;
             }
             ::close(fd);
@@ -172,6 +216,15 @@ Held take(const QString &path, int waitMs)
             return Held::failed(EWOULDBLOCK);
         QThread::msleep(5);
     }
+}
+
+Held take(const QString &path, int waitMs)
+{
+    const QFileInfo info(path);
+    const FolderFd dir(info.absolutePath());
+    if (dir.fd() < 0)
+        return Held::failed(dir.error());
+    return takeAt(dir.fd(), QFile::encodeName(info.fileName()), info.absolutePath(), waitMs);
 }
 
 } // namespace heldfile

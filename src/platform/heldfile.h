@@ -2,6 +2,11 @@
 // Files that a running process holds: created under a random name with an
 // exclusive flock that the kernel releases when the process dies, so that a
 // later run can tell the files a killed run left behind from those still in use.
+//
+// Each call comes in two forms: one on a folder's path, and one on a folder
+// already open (its descriptor), which never follows a link put in the
+// folder's place since it was opened.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +26,10 @@ public:
 
     bool isHeld() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
+    // The path as the folder was named (for messages and path calls), and
+    // the plain name within the folder.
     QString path() const { return m_path; }
+    QByteArray name() const { return m_name; }
     int error() const { return m_error; }
 
     // True while path names the very file this holds open (not one put in
@@ -32,30 +40,38 @@ public:
 
 private:
     friend Held create(const QString &, const QString &, const QString &);
+    friend Held createAt(int, const QString &, const QString &, const QString &);
     friend Held take(const QString &, int);
+    friend Held takeAt(int, const QByteArray &, const QString &, int);
     static Held failed(int errnum);
     int m_fd = -1;
     QString m_path;
+    QByteArray m_name;
     int m_error = 0;
 };
 
 // Creates "<prefix><random><suffix>" in folder (mode 0666 less the umask) and
-// holds it.
+// holds it. In the form on a descriptor, folderPath is only what path() tells.
 Held create(const QString &folder, const QString &prefix, const QString &suffix);
+Held createAt(int dirfd, const QString &folderPath, const QString &prefix, const QString &suffix);
 
 // Removes the files "<prefix>*<suffix>" of folder that no process holds, each
 // while holding it, so that nobody takes it up in between. Returns how many.
 int removeOrphans(const QString &folder, const QString &prefix, const QString &suffix);
+int removeOrphansAt(int dirfd, const QString &prefix, const QString &suffix);
 
 // The names "<prefix>*<suffix>" of folder's regular files, held or not: a
 // look that takes nothing, so that it never keeps a file from whoever
 // resolves it meanwhile.
 QStringList list(const QString &folder, const QString &prefix, const QString &suffix);
+QList<QByteArray> listAt(int dirfd, const QString &prefix, const QString &suffix);
 
 // Holds the regular file at path (not a link) once no process holds it,
 // waiting up to waitMs for a holder to let it go. Fails with EWOULDBLOCK
 // when it is held longer, ENOENT when it is gone (also when it went while
 // we waited), ELOOP for a link, EISDIR for anything but a regular file.
 Held take(const QString &path, int waitMs);
+// The same for the plain name of the folder open at dirfd.
+Held takeAt(int dirfd, const QByteArray &name, const QString &folderPath, int waitMs);
 
 } // namespace heldfile

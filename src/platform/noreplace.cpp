@@ -13,25 +13,26 @@ namespace noreplace {
 const FileSystem &realFileSystem()
 {
     static const FileSystem fs{
-        [](const char *from, const char *to) {
-            return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+        [](int fromDir, const char *from, int toDir, const char *to) {
+            return ::renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE);
         },
-        [](const char *from, const char *to) { return ::link(from, to); },
+        [](int fromDir, const char *from, int toDir, const char *to) { return ::linkat(fromDir, from, toDir, to, 0); },
     };
     return fs;
 }
 
-int rename(const QString &from, const QString &to, const FileSystem &fs, const Reservation &reservation)
+int renameAt(int fromDir, const QByteArray &from, int toDir, const QByteArray &to, const FileSystem &fs,
+             const Reservation &reservation)
 {
-    const QByteArray f = QFile::encodeName(from);
-    const QByteArray t = QFile::encodeName(to);
-    if (fs.renameNoReplace(f.constData(), t.constData()) == 0)
+    const char *f = from.constData();
+    const char *t = to.constData();
+    if (fs.renameNoReplace(fromDir, f, toDir, t) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno;
     // A file system without the flag: a hard link takes a name only when it is free.
-    if (fs.link(f.constData(), t.constData()) == 0) {
-        ::unlink(f.constData());   // should this fail, the file has both names; the new one counts
+    if (fs.link(fromDir, f, toDir, t) == 0) {
+        ::unlinkat(fromDir, f, 0);   // should this fail, the file has both names; the new one counts
         return 0;
     }
     if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
@@ -42,7 +43,7 @@ int rename(const QString &from, const QString &to, const FileSystem &fs, const R
         if (const int e = reservation.before())
             return e;
     }
-    const int fd = ::open(t.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::openat(toDir, t, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
     struct stat st {};
@@ -50,12 +51,17 @@ int rename(const QString &from, const QString &to, const FileSystem &fs, const R
     ::close(fd);
     if (error == 0 && reservation.made)
         error = reservation.made(st.st_dev, st.st_ino);
-    if (error == 0 && ::rename(f.constData(), t.constData()) == 0)
+    if (error == 0 && ::renameat(fromDir, f, toDir, t) == 0)
         return 0;
     if (error == 0)
         error = errno;
-    ::unlink(t.constData());
+    ::unlinkat(toDir, t, 0);
     return error;
+}
+
+int rename(const QString &from, const QString &to, const FileSystem &fs, const Reservation &reservation)
+{
+    return renameAt(AT_FDCWD, QFile::encodeName(from), AT_FDCWD, QFile::encodeName(to), fs, reservation);
 }
 
 } // namespace noreplace

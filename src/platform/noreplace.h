@@ -9,11 +9,12 @@
 namespace noreplace {
 
 // What rename() asks of the file system, each call as the system's (0, or -1
-// with errno set). Tests stand in for a file system that refuses the
-// no-replace rename, or hard links too.
+// with errno set), on names of folders open at the descriptors (AT_FDCWD for
+// paths). Tests stand in for a file system that refuses the no-replace
+// rename, or hard links too.
 struct FileSystem {
-    int (*renameNoReplace)(const char *from, const char *to);
-    int (*link)(const char *from, const char *to);
+    int (*renameNoReplace)(int fromDir, const char *from, int toDir, const char *to);
+    int (*link)(int fromDir, const char *from, int toDir, const char *to);
 };
 // The system's own calls.
 const FileSystem &realFileSystem();
@@ -36,5 +37,8 @@ struct Reservation {
 // own reserves the name and the rename replaces only that.
 int rename(const QString &from, const QString &to, const FileSystem &fs = realFileSystem(),
            const Reservation &reservation = {});
+// The same on plain names of folders open at fromDir and toDir.
+int renameAt(int fromDir, const QByteArray &from, int toDir, const QByteArray &to,
+             const FileSystem &fs = realFileSystem(), const Reservation &reservation = {});
 
 } // namespace noreplace

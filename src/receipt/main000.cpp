@@ -167,7 +167,8 @@ int fCorrida(int argc, char **argv)
         // What killed runs left behind: a registration half made is finished
         // or taken back first, then their temporaries go; files of runs
         // still going stay.
-        fRecuperarPublicaciones(*gdbBase, gsRutaRpt);
+        CarpetasPublicacion carpetas(CarpetasPublicacion::fRutasDeLaCorrida(gsSysPath));
+        fRecuperarPublicaciones(*gdbBase, carpetas);
         ArchivoTemporal::limpiarHuerfanos(gsRutaRpt);
         ArchivoTemporal::limpiarHuerfanos(gsRutaTmp);
 
@@ -182,7 +183,7 @@ int fCorrida(int argc, char **argv)
             return 1;
         const auto copia = fCopiaTemporal(txt->ruta(), gsRutaTmp);
 
-        fRegistrarYPublicar(*gdbBase, gsRutaRpt, QStringLiteral("PR0002"), lc.sTipDoc, lc.sDocId, gsUsuario,
+        fRegistrarYPublicar(*gdbBase, carpetas, QStringLiteral("PR0002"), lc.sTipDoc, lc.sDocId, gsUsuario,
                             QStringLiteral("Tip_doc_d"), [&](const QString &archivo, DiarioPublicacion &diario) {
                                 c.grafica->publicar(gsRutaRpt + QStringLiteral("/") + archivo, &diario);
                                 c.texto->publicar(gsRutaRpt + sGuion, &diario);

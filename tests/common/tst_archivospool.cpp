@@ -3,9 +3,12 @@
 // that make it durable, and what a run killed at any of them leaves once the
 // next run has looked.
 #include "common/archivospool.h"
+#include "common/publicacion/registropublicaciones.h"
 #include "platform/heldfile.h"
 #include "platform/runlog.h"
 #include "platform/syserror.h"
+#include "../support/compartida.h"
+#include "../support/otracuenta.h"
 #include "../support/testdb.h"
 #include "../support/trazaarchivos.h"
 
@@ -67,12 +70,14 @@ int retener(const QString &carpeta)
     return 0;
 }
 
-// A script registered as a print run registers it, alone: the name handed out.
+// A script registered as a print run registers it, alone, with the
+// program's folders (the report folder's host folder's): the name handed out.
 QString registrarGuion(Database &db, const QString &rpt, const QByteArray &texto)
 {
     ArchivoTemporal guion(rpt);
     guion.escribir(texto);
-    return fRegistrarYPublicar(db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+    CarpetasPublicacion carpetas(CarpetasPublicacion::fRutasDeLaCorrida(QDir::cleanPath(rpt + QStringLiteral("/..")) + QLatin1Char('/')));
+    return fRegistrarYPublicar(db, carpetas, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                [&](const QString &nombre, DiarioPublicacion &diario) {
                                    guion.publicar(rpt + nombre, &diario);
@@ -84,19 +89,20 @@ QString registrarGuion(Database &db, const QString &rpt, const QByteArray &texto
 // an earlier one in RPT/, a copy that replaces an earlier one in TMP/, and a
 // printed document (held as the printer library holds its PDF) named where
 // no file is. Exit status 0, or 2 with the error on standard error.
-int registrar(const QString &sysPath)
+int registrar(const QString &sysPath, const QString &base)
 {
     const QString rpt = sysPath + QStringLiteral("RPT/"), tmp = sysPath + QStringLiteral("TMP/");
     heldfile::Held documento = heldfile::create(tmp, QStringLiteral(".qx-"), QStringLiteral(".pdf.part"));
     try {
-        auto db = Database::open(sysPath + QStringLiteral("QX000.MDB"));
+        auto db = Database::open(base);
         ArchivoTemporal guion(rpt), texto(rpt), copia(tmp);
         guion.escribir("guion nuevo");
         texto.escribir("texto nuevo");
         copia.escribir("copia nueva");
         if (!documento.isHeld() || ::write(documento.fd(), "documento", 9) != 9 || ::fsync(documento.fd()) != 0)
             throw ErrorArchivo(57, QStringLiteral("documento"));
-        fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+        CarpetasPublicacion carpetas({rpt, tmp});
+        fRegistrarYPublicar(*db, carpetas, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                             QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                             [&](const QString &nombre, DiarioPublicacion &diario) {
                                 guion.publicar(rpt + nombre, &diario);
@@ -118,34 +124,100 @@ int registrar(const QString &sysPath)
     return 2;
 }
 
+// What the next run does first, in the host folder sysPath: the half-made
+// registrations resolved, the temporaries of dead runs removed (the PDF's
+// by the next print).
+void siguienteCorrida(Database &db, const QString &sysPath)
+{
+    const QString rpt = sysPath + QStringLiteral("RPT/"), tmp = sysPath + QStringLiteral("TMP/");
+    fRecuperarPublicaciones(db, QStringList{rpt, tmp});
+    ArchivoTemporal::limpiarHuerfanos(rpt);
+    ArchivoTemporal::limpiarHuerfanos(tmp);
+    heldfile::removeOrphans(tmp, QStringLiteral(".qx-"), QStringLiteral(".pdf.part"));
+}
+
+// Helper mode: the same as another process (another account's); exit
+// status 0, or 2 with the error on standard error.
+int siguiente(const QString &sysPath, const QString &base)
+{
+    try {
+        siguienteCorrida(*Database::open(base), sysPath);
+        return 0;
+    } catch (const ErrorArchivo &e) {
+        std::fprintf(stderr, "%d %s\n", e.numero, qPrintable(e.descripcion));
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%d %s\n", e.number, qPrintable(e.description));
+    }
+    return 2;
+}
+
 // A host folder for the helper: the earlier text and copy that its
 // registration replaces, the folders' temporaries made.
 struct Carpeta {
     testdb::Entorno env;
-    QString rpt = env.sysPath + QStringLiteral("RPT/");
-    QString tmp = env.sysPath + QStringLiteral("TMP/");
+    QString sys;   // the host folder as the runs reach it
+    QString rpt, tmp;
     QString traza = env.sysPath + QStringLiteral("traza");
+    // What the helper runs: this program and the tracer, or copies of both.
+    QString programa = QCoreApplication::applicationFilePath();
+    QString biblioteca = QStringLiteral(QX_TRAZA_ARCHIVOS);
+    std::unique_ptr<Compartida> compartida;
 
     Carpeta()
     {
+        en(env.sysPath);
         poner(rpt + QStringLiteral("0951199800A1.txt"), "texto anterior");
         poner(tmp + QStringLiteral("0951199800A1.TXT"), "copia anterior");
         QDir().mkpath(ArchivoTemporal::subcarpeta(rpt));
         QDir().mkpath(ArchivoTemporal::subcarpeta(tmp));
     }
-    // Runs the helper with qxtrazaarchivos preloaded (as the account uid
-    // when it is not -1): "matado", or its exit status and what it wrote on
-    // standard error.
-    QString registrar(const QString &parada, const QString &fallo = QString(), int uid = -1)
+    void en(const QString &carpeta)
+    {
+        sys = carpeta;
+        rpt = sys + QStringLiteral("RPT/");
+        tmp = sys + QStringLiteral("TMP/");
+    }
+    QString base() const { return sys + env.dbName; }
+    // The host folder seen from now on through an office's share (bindfs
+    // over it): "" when it is, otherwise why not.
+    QString compartir()
+    {
+        const QString montaje = QFileInfo(QDir::cleanPath(env.sysPath)).path() + QStringLiteral("/compartida/");
+        compartida = std::make_unique<Compartida>(env.sysPath, montaje);
+        if (!compartida->montada())
+            return compartida->porque;
+        en(montaje);
+        return QString();
+    }
+    // The helper made runnable by other accounts: the program and the
+    // tracer copied where they reach them, the way down to the host folder
+    // open to them. "" when it is, otherwise why not.
+    QString abrirAOtras()
+    {
+        if (const QString no = otracuenta::porQueNo(); !no.isEmpty())
+            return no;
+        const QString raiz = QFileInfo(QDir::cleanPath(env.sysPath)).path();
+        if (const QString no = otracuenta::abrirCamino(env.sysPath, QFileInfo(raiz).path()); !no.isEmpty())
+            return no;
+        QStringList copias;
+        if (const QString no = otracuenta::copiar({programa, biblioteca}, raiz + QStringLiteral("/bin"), &copias);
+            !no.isEmpty())
+            return no;
+        programa = copias[0];
+        biblioteca = copias[1];
+        ::chmod(QFile::encodeName(env.sysPath).constData(), 01777);
+        return QString();
+    }
+    // Runs the helper (mode --registrar or --siguiente) with qxtrazaarchivos
+    // preloaded, as the account uid when it is not -1: "matado", or its exit
+    // status and what it wrote on standard error.
+    QString correr(const QString &modo, const QString &parada, const QString &fallo, int uid, const QString &otraBase)
     {
         QProcess p;
-        p.setProcessEnvironment(trazaarchivos::entorno(traza, parada, fallo));
+        p.setProcessEnvironment(trazaarchivos::entorno(traza, parada, fallo, biblioteca));
         if (uid >= 0)
-            p.setChildProcessModifier([uid] {
-                if (::setgid(gid_t(uid)) != 0 || ::setuid(uid_t(uid)) != 0)
-                    ::_exit(98);
-            });
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--registrar"), env.sysPath});
+            p.setChildProcessModifier(otracuenta::como(uid));
+        p.start(programa, {modo, sys, otraBase.isEmpty() ? base() : otraBase});
         if (!p.waitForFinished(60000)) {
             p.kill();
             p.waitForFinished();
@@ -156,25 +228,68 @@ struct Carpeta {
         return QString::number(p.exitCode()) + QLatin1Char(' ')
                + QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     }
-    // What the next run does first: the half-made registrations resolved,
-    // the temporaries of dead runs removed (the PDF's by the next print).
-    void siguienteCorrida(Database &db)
+    QString registrar(const QString &parada, const QString &fallo = QString(), int uid = -1,
+                      const QString &otraBase = QString())
     {
-        fRecuperarPublicaciones(db, rpt);
-        ArchivoTemporal::limpiarHuerfanos(rpt);
-        ArchivoTemporal::limpiarHuerfanos(tmp);
-        heldfile::removeOrphans(tmp, QStringLiteral(".qx-"), QStringLiteral(".pdf.part"));
+        return correr(QStringLiteral("--registrar"), parada, fallo, uid, otraBase);
     }
+    void siguienteCorrida(Database &db) { ::siguienteCorrida(db, sys); }
     // Every file of both folders (temporaries included) with its content.
     QStringList estado() const
     {
         QStringList l;
         for (const QString &carpeta : {rpt, tmp})
             for (const QString &a : testdb::archivos(carpeta))
-                l << QDir(env.sysPath).relativeFilePath(carpeta + a) + QStringLiteral(": ") + QString::fromLatin1(leer(carpeta + a));
+                l << QDir(sys).relativeFilePath(carpeta + a) + QStringLiteral(": ") + QString::fromLatin1(leer(carpeta + a));
         return l;
     }
 };
+
+// The host folder as several accounts share it: its report and temporary
+// folders sticky (1777), nothing in them made beforehand but the earlier
+// text and copy, which are the account duenos's to replace; the database
+// writable by all.
+void pegajosa(Carpeta &c, int duenos)
+{
+    for (const QString &sub : {ArchivoTemporal::subcarpeta(c.rpt), ArchivoTemporal::subcarpeta(c.tmp)})
+        QVERIFY(QDir(sub).removeRecursively());
+    for (const QString &carpeta : {c.rpt, c.tmp})
+        QCOMPARE(::chmod(QFile::encodeName(carpeta).constData(), 01777), 0);
+    QCOMPARE(::chmod(QFile::encodeName(c.env.rutaBase).constData(), 0666), 0);
+    for (const QString &anterior : {c.rpt + QStringLiteral("0951199800A1.txt"), c.tmp + QStringLiteral("0951199800A1.TXT")})
+        QCOMPARE(::chown(QFile::encodeName(anterior).constData(), uid_t(duenos), gid_t(duenos)), 0);
+}
+
+// Helper mode: a lone script ("guion de la otra") registered as a print
+// run registers it; its name on standard output.
+int guion(const QString &sysPath, const QString &base)
+{
+    try {
+        auto db = Database::open(base);
+        std::printf("%s", qPrintable(registrarGuion(*db, sysPath + QStringLiteral("RPT/"), "guion de la otra")));
+        return 0;
+    } catch (const ErrorArchivo &e) {
+        std::fprintf(stderr, "%d %s\n", e.numero, qPrintable(e.descripcion));
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%d %s\n", e.number, qPrintable(e.description));
+    }
+    return 2;
+}
+
+// That run as the account uid: the name it got, or what went wrong.
+QString registrarComo(Carpeta &c, int uid)
+{
+    QProcess p;
+    p.setChildProcessModifier(otracuenta::como(uid));
+    p.start(c.programa, {QStringLiteral("--guion"), c.sys, c.base()});
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return QStringLiteral("no terminó");
+    }
+    return p.exitCode() == 0 ? QString::fromLocal8Bit(p.readAllStandardOutput())
+                             : QString::number(p.exitCode()) + QLatin1Char(' ') + QString::fromLocal8Bit(p.readAllStandardError());
+}
 
 // The registration whole: its row and its four files; or gone: the two
 // earlier files as they were.
@@ -213,21 +328,37 @@ QByteArray identidad(const QString &ruta)
     return QByteArray::number(quint64(st.st_dev)) + ' ' + QByteArray::number(quint64(st.st_ino));
 }
 
-// The journal rewritten in place, as someone with access to it could:
-// each text replaced, a path also where the journal writes it encoded.
-void alterar(const QString &diario, const QList<QPair<QByteArray, QByteArray>> &cambios)
+// The journal's lines rewritten in place, as someone with access to it
+// could; f says whether it found what it changes.
+void reescribir(const QString &diario, const std::function<bool(QList<QByteArray> &)> &f)
 {
-    QFile f(diario);
-    QVERIFY(f.open(QIODevice::ReadWrite));
-    QByteArray texto = f.readAll();
-    for (const auto &c : cambios) {
-        QVERIFY2(texto.contains(c.first) || texto.contains(c.first.toPercentEncoding(QByteArray(), "-")),
-                 c.first.constData());
-        texto.replace(c.first, c.second);
-        texto.replace(c.first.toPercentEncoding(QByteArray(), "-"), c.second.toPercentEncoding(QByteArray(), "-"));
+    QFile archivo(diario);
+    QVERIFY(archivo.open(QIODevice::ReadWrite));
+    QList<QByteArray> lineas = archivo.readAll().split('\n');
+    QVERIFY2(f(lineas), qPrintable(QString::fromLatin1(lineas.join('\n'))));
+    const QByteArray texto = lineas.join('\n');
+    QVERIFY(archivo.resize(0));
+    QCOMPARE(archivo.write(texto), texto.size());
+}
+
+// In the line that starts with empieza and holds contiene, the fields from
+// campo on become those of valor (blank separated).
+bool cambiar(QList<QByteArray> &lineas, const QByteArray &empieza, const QByteArray &contiene, int campo,
+             const QByteArray &valor)
+{
+    for (QByteArray &l : lineas) {
+        if (!l.startsWith(empieza) || !l.contains(contiene))
+            continue;
+        QList<QByteArray> campos = l.split(' ');
+        const QList<QByteArray> nuevos = valor.split(' ');
+        if (campos.size() < campo + nuevos.size())
+            return false;
+        for (int i = 0; i < nuevos.size(); ++i)
+            campos[campo + i] = nuevos[i];
+        l = campos.join(' ');
+        return true;
     }
-    QVERIFY(f.resize(0));
-    QCOMPARE(f.write(texto), texto.size());
+    return false;
 }
 
 } // namespace
@@ -353,8 +484,9 @@ private slots:
         guion.escribir("guion");
         texto.escribir("texto nuevo");
 
+        CarpetasPublicacion carpetas({rpt});
         const QString archivo = fRegistrarYPublicar(
-            *db, rpt, QStringLiteral("PR0002"), QStringLiteral("06"), QStringLiteral("20100066603    "),
+            *db, carpetas, QStringLiteral("PR0002"), QStringLiteral("06"), QStringLiteral("20100066603    "),
             QStringLiteral("USUARIO1"), QStringLiteral("Tip_doc_d"), [&](const QString &nombre, DiarioPublicacion &diario) {
                 QCOMPARE(nombre, QStringLiteral("00000001.PRN"));
                 guion.publicar(rpt + nombre, &diario);
@@ -379,6 +511,8 @@ private slots:
         QTest::newRow("publicar, tras el primer archivo") << "publicar" << 75;
         QTest::newRow("commit") << "COMMIT" << 3051;
     }
+    // (A COMMIT that fails leaves the journal for the next run, which reads
+    // that the record was not stored and takes the names back.)
     void falloNoDejaNada()
     {
         QFETCH(QString, falla);
@@ -388,8 +522,9 @@ private slots:
         auto db = env.abrir();
         const QString rpt = env.sysPath + QStringLiteral("RPT/");
         poner(rpt + QStringLiteral("0951199800A1.txt"), "texto anterior");
-        db->setFaultHook([falla](const QString &sql) {
-            if (sql.startsWith(falla))
+        db->setFaultHook([falla, fila = false](const QString &sql) mutable {
+            fila = fila || sql.startsWith(QLatin1String("INSERT INTO SPOOL"));
+            if (sql.startsWith(falla) && (fila || falla != QLatin1String("COMMIT")))
                 throw DbError(3051, QStringLiteral("bloqueada"));
         });
         {
@@ -398,7 +533,8 @@ private slots:
             texto.escribir("texto nuevo");
             int obtenido = 0;
             try {
-                fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                CarpetasPublicacion carpetas({rpt});
+                fRegistrarYPublicar(*db, carpetas, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                     QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                     [&](const QString &nombre, DiarioPublicacion &diario) {
                                         guion.publicar(rpt + nombre, &diario);
@@ -416,6 +552,8 @@ private slots:
         }
         db->setFaultHook({});
         QCOMPARE(filasSpool(*db), 0);
+        if (falla == QLatin1String("COMMIT"))
+            QCOMPARE(fRecuperarPublicaciones(*db, QStringList{rpt}), 1);
         QCOMPARE(contenido(rpt), QStringList{QStringLiteral("0951199800A1.txt")});
         QCOMPARE(leer(rpt + QStringLiteral("0951199800A1.txt")), QByteArray("texto anterior"));
 
@@ -443,10 +581,12 @@ private slots:
         }
         struct stat antes {};
         QCOMPARE(::stat(QFile::encodeName(texto).constData(), &antes), 0);
-        // The COMMIT fails once the new file has its name.
+        // The registration's COMMIT fails once the new file has its name;
+        // the next run takes the name back.
         QByteArray nombrado;
-        db->setFaultHook([&](const QString &sql) {
-            if (sql == QLatin1String("COMMIT")) {
+        db->setFaultHook([&, fila = false](const QString &sql) mutable {
+            fila = fila || sql.startsWith(QLatin1String("INSERT INTO SPOOL"));
+            if (fila && sql == QLatin1String("COMMIT")) {
                 nombrado = leer(texto);
                 throw DbError(3051, QStringLiteral("bloqueada"));
             }
@@ -454,8 +594,9 @@ private slots:
         {
             ArchivoTemporal nuevo(rpt);
             nuevo.escribir("texto nuevo");
+            CarpetasPublicacion carpetas({rpt});
             QVERIFY_THROWS_EXCEPTION(DbError,
-                                     fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                                     fRegistrarYPublicar(*db, carpetas, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                                          QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                                          [&](const QString &, DiarioPublicacion &diario) {
                                                              nuevo.publicar(texto, &diario);
@@ -463,6 +604,7 @@ private slots:
         }
         db->setFaultHook({});
         QCOMPARE(nombrado, QByteArray("texto nuevo"));
+        QCOMPARE(fRecuperarPublicaciones(*db, QStringList{rpt}), 1);
         QCOMPARE(leer(texto), QByteArray("texto anterior"));
         struct stat despues {};
         QCOMPARE(::stat(QFile::encodeName(texto).constData(), &despues), 0);
@@ -490,8 +632,9 @@ private slots:
             guion.escribir("guion");
             texto.escribir("texto nuevo");
             aparte.escribir("aparte nuevo");
+            CarpetasPublicacion carpetas({rpt});
             QVERIFY_THROWS_EXCEPTION(ErrorArchivo,
-                                     fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                                     fRegistrarYPublicar(*db, carpetas, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                                          QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                                          [&](const QString &nombre, DiarioPublicacion &diario) {
                                                              guion.publicar(rpt + nombre, &diario);
@@ -526,21 +669,26 @@ private slots:
             QCOMPARE(trazaarchivos::ordenPublicacion(t, destino, c.env.rutaBase), QString());
         const QString base = QFileInfo(c.env.rutaBase).absolutePath();
         int commit = -1, primerNombre = -1, diarioEscrito = -1, carpetaBase = -1;
+        // The registration's COMMIT: the first after a rename (an earlier
+        // one gave the new database its identifier).
+        for (int i = 0; i < t.size() && commit < 0; ++i) {
+            if (t[i].nombre == QLatin1String("rename") && primerNombre < 0)
+                primerNombre = i;
+            else if (primerNombre >= 0 && t[i].nombre == QLatin1String("unlink")
+                     && t[i].a == c.env.rutaBase + QStringLiteral("-journal"))
+                commit = i;
+        }
         QHash<QString, int> sincronias;
         for (int i = 0; i < t.size(); ++i) {
             const trazaarchivos::Llamada &l = t[i];
             const bool diario = l.a.endsWith(QLatin1String(".dia"));
-            if (l.nombre == QLatin1String("unlink") && l.a == c.env.rutaBase + QStringLiteral("-journal"))
-                commit = i;
-            else if (l.nombre == QLatin1String("rename") && primerNombre < 0)
-                primerNombre = i;
-            else if (l.nombre == QLatin1String("write") && diario && diarioEscrito < 0)
+            if (l.nombre == QLatin1String("write") && diario && diarioEscrito < 0)
                 diarioEscrito = i;
-            else if (commit >= 0 && carpetaBase < 0 && l.nombre == QLatin1String("fsync") && l.a == base)
+            else if (i > commit && carpetaBase < 0 && l.nombre == QLatin1String("fsync") && l.a == base)
                 carpetaBase = i;
             if (l.nombre == QLatin1String("fsync") && l.a != base && QFileInfo(l.a).isDir())
                 ++sincronias[l.a];
-            if (commit >= 0 && diario)
+            if (i > commit && diario)
                 QVERIFY2(l.nombre == QLatin1String("unlink"), qPrintable(l.nombre + QStringLiteral(" del diario tras el COMMIT")));
             if (l.nombre == QLatin1String("unlink") && (diario || l.a.endsWith(QLatin1String(".ant"))))
                 QVERIFY2(i > commit && commit >= 0, qPrintable(l.a + QStringLiteral(" borrado antes del COMMIT")));
@@ -560,14 +708,17 @@ private slots:
         auto db = c.env.abrir();
         QCOMPARE(filasSpool(*db), 1);
         QCOMPARE(c.estado(), kEntera);
-        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM QX_PUBLICACIONES")).toInt(), 1);
-        const QString registro = db->scalar(QStringLiteral("SELECT Diario FROM QX_PUBLICACIONES")).toString();
-        QVERIFY2(registro.startsWith(QDir(c.rpt).canonicalPath() + QStringLiteral("/.qx-temporales/.qx-"))
-                     && registro.endsWith(QLatin1String(".dia")),
-                 qPrintable(registro));
+        // The record: the journal's name and its folder's inode (and birth).
+        const QString registros = QStringLiteral("SELECT %1 FROM QX_PUBLICACIONES WHERE Diario LIKE '.qx-%'");
+        QCOMPARE(db->scalar(registros.arg(QStringLiteral("count(*)"))).toInt(), 1);
+        const QString registro = db->scalar(registros.arg(QStringLiteral("Diario"))).toString();
+        const QStringList campos = registro.split(QLatin1Char(' '));
+        QCOMPARE(campos.size(), 3);
+        QVERIFY2(campos[0].endsWith(QLatin1String(".dia")) && !campos[0].contains(QLatin1Char('/')), qPrintable(registro));
+        QCOMPARE(campos[1].toLatin1(), identidad(c.rpt + QStringLiteral(".qx-temporales")).split(' ').value(1));
         QCOMPARE(registrarGuion(*db, c.rpt, "otro guion"), QStringLiteral("00000002.PRN"));
-        QCOMPARE(db->scalar(QStringLiteral("SELECT count(*) FROM QX_PUBLICACIONES")).toInt(), 1);
-        QVERIFY(db->scalar(QStringLiteral("SELECT Diario FROM QX_PUBLICACIONES")).toString() != registro);
+        QCOMPARE(db->scalar(registros.arg(QStringLiteral("count(*)"))).toInt(), 1);
+        QVERIFY(db->scalar(registros.arg(QStringLiteral("Diario"))).toString() != registro);
     }
 
     // A run killed at any step of its registration, or cut off by a power
@@ -587,22 +738,22 @@ private slots:
         QTest::newRow("antes del primer nombre") << "antes\trename\t1\t" << "" << false << false;
         QTest::newRow("entre el segundo nombre y el tercero") << "tras\trename\t2\t" << "" << false << false;
         QTest::newRow("con los cuatro nombres, carpetas sin sincronizar") << "tras\trename\t4\t" << "" << false << false;
-        QTest::newRow("antes del COMMIT") << "antes\tunlink\t1\t-journal$" << "" << false << false;
-        QTest::newRow("tras el COMMIT") << "tras\tunlink\t1\t-journal$" << "" << true << false;
+        QTest::newRow("antes del COMMIT") << "antes\tunlink\t2\t-journal$" << "" << false << false;
+        QTest::newRow("tras el COMMIT") << "tras\tunlink\t2\t-journal$" << "" << true << false;
         QTest::newRow("al borrar las copias de lo reemplazado") << "antes\tunlink\t1\t.ant$" << "" << true << false;
         QTest::newRow("al borrar el diario") << "antes\tunlink\t1\t.dia$" << "" << true << false;
         QTest::newRow("corte de luz: la fila quedó, el nombre de la copia no")
-            << "tras\tunlink\t1\t-journal$" << "TMP/0951199800A1.TXT" << true << false;
+            << "tras\tunlink\t2\t-journal$" << "TMP/0951199800A1.TXT" << true << false;
         QTest::newRow("corte de luz: la fila quedó, el nombre del documento no")
-            << "tras\tunlink\t1\t-journal$" << "TMP/PR0003_1.pdf" << true << false;
+            << "tras\tunlink\t2\t-journal$" << "TMP/PR0003_1.pdf" << true << false;
         QTest::newRow("al borrar las copias, la fila ya quitada por el anfitrión")
             << "antes\tunlink\t1\t.ant$" << "" << true << true;
         QTest::newRow("al borrar el diario, la fila ya quitada por el anfitrión")
             << "antes\tunlink\t1\t.dia$" << "" << true << true;
         QTest::newRow("tras el COMMIT, la fila ya quitada por el anfitrión")
-            << "tras\tunlink\t1\t-journal$" << "" << true << true;
+            << "tras\tunlink\t2\t-journal$" << "" << true << true;
         QTest::newRow("corte de luz: la fila quedó y el anfitrión la quitó, el nombre del texto no")
-            << "tras\tunlink\t1\t-journal$" << "RPT/0951199800A1.txt" << true << true;
+            << "tras\tunlink\t2\t-journal$" << "RPT/0951199800A1.txt" << true << true;
     }
     void muerteEnCadaPaso()
     {
@@ -690,7 +841,7 @@ private slots:
     {
         Carpeta c;
         QVERIFY(c.env.valido());
-        QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t1\t-journal$"), QStringLiteral("link\t1\t.ant$\t1")),
+        QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t2\t-journal$"), QStringLiteral("link\t1\t.ant$\t1")),
                  QStringLiteral("matado"));
         QVERIFY(trazaarchivos::parada(c.traza));
         const QList<trazaarchivos::Llamada> t = trazaarchivos::leer(c.traza);
@@ -745,14 +896,15 @@ private slots:
         Carpeta c;
         QVERIFY(c.env.valido());
         auto db = c.env.abrir();
-        bool comprometido = false;
+        bool comprometido = false, fila = false;
         db->setAfterHook([&](const QString &sql) {
-            if (sql == QLatin1String("COMMIT") && !comprometido) {
+            if (sql == QLatin1String("COMMIT") && fila && !comprometido) {
                 comprometido = true;
                 throw DbError(3043, QStringLiteral("Error de disco"));
             }
         });
         db->setFaultHook([&](const QString &sql) {
+            fila = fila || sql.startsWith(QLatin1String("INSERT INTO SPOOL"));
             if (comprometido && !legible && sql.startsWith(QLatin1String("BEGIN")))
                 throw DbError(3043, QStringLiteral("Error de disco"));
         });
@@ -765,7 +917,8 @@ private slots:
             texto.escribir("texto nuevo");
             copia.escribir("copia nueva");
             try {
-                archivo = fRegistrarYPublicar(*db, c.rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                CarpetasPublicacion carpetas({c.rpt, c.tmp});
+                archivo = fRegistrarYPublicar(*db, carpetas, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                               QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                               [&](const QString &nombre, DiarioPublicacion &diario) {
                                                   guion.publicar(c.rpt + nombre, &diario);
@@ -785,19 +938,21 @@ private slots:
         QStringList nombrados = c.estado();
         nombrados.removeIf([](const QString &l) { return l.contains(QLatin1String(".qx-temporales/")); });
         QCOMPARE(nombrados, entera);
+        // Whether the COMMIT reached the disk is told by the record at the
+        // next run: the journal and the copies of the replaced files stay.
+        const QStringList quedan = diarios(c.rpt);
+        QCOMPARE(quedan.size(), 1);
+        QCOMPARE(c.estado().filter(QStringLiteral(".ant: ")).size(), 2);
         if (legible) {
             QCOMPARE(error, 0);
             QCOMPARE(archivo, QStringLiteral("00000001.PRN"));
             QVERIFY2(bitacora.nombra(QStringLiteral("Error de disco")), qPrintable(bitacora.lineas.join('\n')));
-            QCOMPARE(c.estado(), entera);
         } else {
             QCOMPARE(error, 3043);
-            const QStringList quedan = diarios(c.rpt);
-            QCOMPARE(quedan.size(), 1);
             QVERIFY2(bitacora.nombra(quedan.first()), qPrintable(bitacora.lineas.join('\n')));
-            c.siguienteCorrida(*db);
-            QCOMPARE(c.estado(), entera);
         }
+        c.siguienteCorrida(*db);
+        QCOMPARE(c.estado(), entera);
         QCOMPARE(registrarGuion(*db, c.rpt, "otro guion"), QStringLiteral("00000002.PRN"));
     }
 
@@ -808,7 +963,7 @@ private slots:
         // SQLite syncs the database's folder when its journal is made, and
         // again once it is removed: that second sync fails.
         const QString base = QFileInfo(c.env.rutaBase).absolutePath();
-        const QString salida = c.registrar(QString(), QStringLiteral("fsync\t2\t%1$\t5").arg(base));
+        const QString salida = c.registrar(QString(), QStringLiteral("fsync\t4\t%1$\t5").arg(base));
         QVERIFY2(salida.startsWith(QLatin1String("0 ")) && salida.contains(QLatin1String("00000001.PRN")), qPrintable(salida));
         const QList<trazaarchivos::Llamada> t = trazaarchivos::leer(c.traza);
         QVERIFY(std::any_of(t.begin(), t.end(), [&](const trazaarchivos::Llamada &l) {
@@ -816,27 +971,32 @@ private slots:
         }));
         auto db = c.env.abrir();
         QCOMPARE(filasSpool(*db), 1);
-        QCOMPARE(c.estado(), kEntera);
+        QStringList nombrados = c.estado();
+        nombrados.removeIf([](const QString &l) { return l.contains(QLatin1String(".qx-temporales/")); });
+        QCOMPARE(nombrados, kEntera);
+        QCOMPARE(diarios(c.rpt).size(), 1);
         c.siguienteCorrida(*db);
         QCOMPARE(c.estado(), kEntera);
     }
 
-    // A journal rewritten after its run was killed, naming a file of the
-    // user's (its device and inode too, where it names one) that a run
-    // obeying it would remove, move or overwrite. The journal is left as it
-    // is, the log names it, the user's file stays as it was, and the next
-    // registration goes on.
+    // A journal rewritten after its run was killed (by someone who can
+    // write it), so that a run obeying it would remove, move or overwrite a
+    // file of the user's: through a name that leaves its folder, a folder
+    // that is not one the run publishes in, a source that is no temporary
+    // file, or temporaries that are a link to another folder. The journal
+    // is left as it is, the log names it, the user's file stays as it was,
+    // and the next registration goes on.
     void diarioAlterado_data()
     {
         QTest::addColumn<QString>("cambio");
         QTest::addColumn<QString>("parada");
-        const QString antesDelCommit = QStringLiteral("antes\tunlink\t1\t-journal$");
-        const QString trasElCommit = QStringLiteral("tras\tunlink\t1\t-journal$");
-        QTest::newRow("la copia de lo reemplazado") << "copia" << antesDelCommit;
-        QTest::newRow("el destino, con su dispositivo y nodo") << "destino" << antesDelCommit;
-        QTest::newRow("el origen de otro archivo, ya confirmado") << "origen" << trasElCommit;
+        const QString antesDelCommit = QStringLiteral("antes\tunlink\t2\t-journal$");
+        const QString trasElCommit = QStringLiteral("tras\tunlink\t2\t-journal$");
+        QTest::newRow("la copia de lo reemplazado, fuera de su carpeta") << "copia" << antesDelCommit;
+        QTest::newRow("el destino en otra carpeta, con su identidad") << "carpeta" << antesDelCommit;
+        QTest::newRow("un origen que no es temporal, ya confirmado") << "origen" << trasElCommit;
         QTest::newRow("un destino con ..") << "subir" << antesDelCommit;
-        QTest::newRow("un destino por una carpeta enlazada") << "enlace" << antesDelCommit;
+        QTest::newRow("temporales que son un enlace a otra carpeta") << "enlace" << antesDelCommit;
     }
     void diarioAlterado()
     {
@@ -846,42 +1006,40 @@ private slots:
         QVERIFY(c.env.valido());
         const QString usuario = c.env.sysPath + QStringLiteral("usuario");
         const QString importante = usuario + QStringLiteral("/importante.txt");
-        const QString mio = c.env.sysPath + QStringLiteral("escritor/mio.txt");
         QVERIFY(QDir().mkpath(usuario));
-        QVERIFY(QDir().mkpath(QFileInfo(mio).path()));
         poner(importante, "del usuario");
-        poner(mio, "de quien escribió el diario");
         const QByteArray idImportante = identidad(importante);
         QCOMPARE(c.registrar(parada), QStringLiteral("matado"));
         const QStringList quedan = diarios(c.rpt);
         QCOMPARE(quedan.size(), 1);
         const QString diario = quedan.first();
-        const QList<trazaarchivos::Llamada> t = trazaarchivos::leer(c.traza);
-        const QByteArray guion = QFile::encodeName(c.rpt + QStringLiteral("00000001.PRN"));
-        const QByteArray idGuion = identidad(c.rpt + QStringLiteral("00000001.PRN"));
-        const QByteArray temporalGuion = QFile::encodeName(trazaarchivos::temporalDe(t, QString::fromLocal8Bit(guion)));
-        const QByteArray rutaImportante = QFile::encodeName(importante);
+        const QByteArray fuera = QByteArray("../usuario/importante.txt").toPercentEncoding(QByteArray(), "-");
         if (cambio == QLatin1String("copia")) {
-            QByteArray copiaTxt;
-            for (const trazaarchivos::Llamada &l : t) {
-                if (l.nombre == QLatin1String("link") && l.a == c.tmp + QStringLiteral("0951199800A1.TXT"))
-                    copiaTxt = QFile::encodeName(l.b);
-            }
-            QVERIFY(!copiaTxt.isEmpty());
-            alterar(diario, {{copiaTxt, rutaImportante}});
-        } else if (cambio == QLatin1String("destino")) {
-            alterar(diario, {{guion, rutaImportante}, {idGuion, idImportante}});
+            reescribir(diario, [&](QList<QByteArray> &l) { return cambiar(l, "NOMBRE R", "0951199800A1.TXT", 12, fuera); });
+        } else if (cambio == QLatin1String("carpeta")) {
+            reescribir(diario, [&](QList<QByteArray> &l) {
+                return cambiar(l, "CARPETA 0", "", 2, identidad(usuario) + " -")
+                       && cambiar(l, "NOMBRE R", "00000001.PRN", 8, "importante.txt")
+                       && cambiar(l, "NOMBRE R", "importante.txt", 4, idImportante + " -");
+            });
         } else if (cambio == QLatin1String("origen")) {
-            alterar(diario, {{temporalGuion, QFile::encodeName(mio)}, {guion, rutaImportante}, {idGuion, identidad(mio)}});
+            const QByteArray idTexto = identidad(c.rpt + QStringLiteral("0951199800A1.txt"));
+            reescribir(diario, [&](QList<QByteArray> &l) {
+                return cambiar(l, "NOMBRE R", "00000001.PRN", 3, "C")
+                       && cambiar(l, "NOMBRE R", "00000001.PRN", 4, idTexto + " -")
+                       && cambiar(l, "NOMBRE R", "00000001.PRN", 7, "0951199800A1.txt");
+            });
         } else if (cambio == QLatin1String("subir")) {
-            alterar(diario, {{guion, QFile::encodeName(c.rpt + QStringLiteral("../usuario/importante.txt"))},
-                             {idGuion, idImportante}});
+            reescribir(diario, [&](QList<QByteArray> &l) {
+                return cambiar(l, "NOMBRE R", "00000001.PRN", 8, fuera)
+                       && cambiar(l, "NOMBRE R", fuera, 4, idImportante + " -");
+            });
         } else {
-            QVERIFY(QFile::link(usuario, c.rpt + QStringLiteral("enlace")));
-            alterar(diario, {{temporalGuion, QFile::encodeName(c.rpt + QStringLiteral("enlace/.qx-temporales/"))
-                                                 + temporalGuion.mid(temporalGuion.lastIndexOf('/') + 1)},
-                             {guion, QFile::encodeName(c.rpt + QStringLiteral("enlace/importante.txt"))},
-                             {idGuion, idImportante}});
+            QVERIFY(QFile::link(usuario, c.rpt + QStringLiteral(".qx-temporales-9")));
+            reescribir(diario, [&](QList<QByteArray> &l) {
+                return cambiar(l, "TEMPORALES 0", "", 2, ".qx-temporales-9")
+                       && cambiar(l, "TEMPORALES 0", "", 3, identidad(usuario) + " -");
+            });
         }
         if (QTest::currentTestFailed())
             return;
@@ -891,7 +1049,6 @@ private slots:
         c.siguienteCorrida(*db);
         QCOMPARE(leer(importante), QByteArray("del usuario"));
         QCOMPARE(identidad(importante), idImportante);
-        QCOMPARE(leer(mio), QByteArray("de quien escribió el diario"));
         QCOMPARE(leer(diario), alterado);
         QVERIFY2(bitacora.nombra(diario), qPrintable(bitacora.lineas.join('\n')));
         QVERIFY(!registrarGuion(*db, c.rpt, "otro guion").isEmpty());
@@ -907,21 +1064,12 @@ private slots:
     // own, and the file stays.
     void diarioDeOtraCuenta()
     {
-        if (::geteuid() != 0)
-            QSKIP("needs root, to run the other account's print as nobody");
-        const int nadie = 65534;
         Carpeta c;
         QVERIFY(c.env.valido());
-        for (const QString &sub : {ArchivoTemporal::subcarpeta(c.rpt), ArchivoTemporal::subcarpeta(c.tmp)})
-            QVERIFY(QDir(sub).removeRecursively());
-        // Every folder down to the host folder reachable by the other account.
-        for (QDir d(c.env.sysPath); d.absolutePath() != QDir::tempPath() && d.absolutePath() != QStringLiteral("/"); d.cdUp())
-            QCOMPARE(::chmod(QFile::encodeName(d.absolutePath()).constData(), d.absolutePath() + QLatin1Char('/') == c.env.sysPath ? 01777 : 0755), 0);
-        for (const QString &shared : {c.rpt, c.tmp})
-            QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
-        QCOMPARE(::chmod(QFile::encodeName(c.env.rutaBase).constData(), 0666), 0);
-        for (const QString &anterior : {c.rpt + QStringLiteral("0951199800A1.txt"), c.tmp + QStringLiteral("0951199800A1.TXT")})
-            QCOMPARE(::chown(QFile::encodeName(anterior).constData(), uid_t(nadie), gid_t(nadie)), 0);
+        if (const QString no = c.abrirAOtras(); !no.isEmpty())
+            QSKIP(qPrintable(no));
+        const int nadie = otracuenta::kNadie;
+        pegajosa(c, nadie);
         const QString privado = c.env.sysPath + QStringLiteral("privado");
         const QString secreto = privado + QStringLiteral("/secreto.txt");
         QVERIFY(QDir().mkpath(privado));
@@ -929,14 +1077,17 @@ private slots:
         poner(secreto, "de root");
         const QByteArray idSecreto = identidad(secreto);
 
-        QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t1\t-journal$"), QString(), nadie), QStringLiteral("matado"));
+        QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t2\t-journal$"), QString(), nadie), QStringLiteral("matado"));
         const QStringList quedan = diarios(c.rpt);
         QCOMPARE(quedan.size(), 1);
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(quedan.first()).constData(), &st), 0);
         QCOMPARE(int(st.st_uid), nadie);
-        const QByteArray guion = QFile::encodeName(c.rpt + QStringLiteral("00000001.PRN"));
-        alterar(quedan.first(), {{guion, QFile::encodeName(secreto)}, {identidad(QString::fromLocal8Bit(guion)), idSecreto}});
+        reescribir(quedan.first(), [&](QList<QByteArray> &l) {
+            return cambiar(l, "CARPETA 0", "", 2, identidad(privado) + " -")
+                   && cambiar(l, "NOMBRE R", "00000001.PRN", 8, "secreto.txt")
+                   && cambiar(l, "NOMBRE R", "secreto.txt", 4, idSecreto + " -");
+        });
         if (QTest::currentTestFailed())
             return;
         const QByteArray alterado = leer(quedan.first());
@@ -952,6 +1103,79 @@ private slots:
         QCOMPARE(::lstat(QFile::encodeName(propia).constData(), &st), 0);
         QVERIFY(S_ISDIR(st.st_mode));
         QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    }
+
+    // A sticky folder (1777) shared by several accounts where another
+    // account made, before this one's first run, a folder under every
+    // temporaries name this account would use: this account's runs make
+    // their own under the next name and print, and leave the other's alone.
+    void nombresTomadosPorOtraCuenta()
+    {
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        if (const QString no = c.abrirAOtras(); !no.isEmpty())
+            QSKIP(qPrintable(no));
+        pegajosa(c, otracuenta::kNadie);
+        const QString propio = QStringLiteral(".qx-temporales-%1").arg(otracuenta::kNadie);
+        QStringList tomadas;
+        for (const QString &carpeta : {c.rpt, c.tmp}) {
+            for (const QString &nombre : {QStringLiteral(".qx-temporales"), propio}) {
+                const QString ruta = carpeta + nombre;
+                QVERIFY(QDir().mkpath(ruta));
+                QCOMPARE(::chown(QFile::encodeName(ruta).constData(), uid_t(otracuenta::kOtra), gid_t(otracuenta::kOtra)), 0);
+                QCOMPARE(::chmod(QFile::encodeName(ruta).constData(), 0700), 0);
+                tomadas << ruta;
+            }
+        }
+        QCOMPARE(c.registrar(QString(), QString(), otracuenta::kNadie), QStringLiteral("0 "));
+        QCOMPARE(c.correr(QStringLiteral("--siguiente"), QString(), QString(), otracuenta::kNadie, QString()),
+                 QStringLiteral("0 "));
+        auto db = c.env.abrir();
+        QCOMPARE(filasSpool(*db), 1);
+        QStringList nombrados = c.estado();
+        QCOMPARE(nombrados, kEntera);
+        for (const QString &carpeta : {c.rpt, c.tmp}) {
+            struct stat st {};
+            const QString suya = carpeta + propio + QStringLiteral("-2");
+            QCOMPARE(::lstat(QFile::encodeName(suya).constData(), &st), 0);
+            QVERIFY(S_ISDIR(st.st_mode) && int(st.st_uid) == otracuenta::kNadie && (st.st_mode & 077) == 0);
+            QCOMPARE(QDir(suya).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        }
+        for (const QString &ruta : std::as_const(tomadas)) {
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(ruta).constData(), &st), 0);
+            QCOMPARE(int(st.st_uid), otracuenta::kOtra);
+            QCOMPARE(st.st_mode & 07777, mode_t(0700));
+        }
+    }
+
+    // A sticky folder (1777) where another account's run was killed while
+    // it registered, leaving its script under the spool name (only its
+    // owner may rename or remove it there): this account's print passes
+    // over that number; the leftover stays for its owner's next run, which
+    // takes it back.
+    void guionDeOtraCuentaMatada()
+    {
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        if (const QString no = c.abrirAOtras(); !no.isEmpty())
+            QSKIP(qPrintable(no));
+        pegajosa(c, otracuenta::kNadie);
+        QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t2\t-journal$"), QString(), otracuenta::kNadie),
+                 QStringLiteral("matado"));
+        const QString suyo = c.rpt + QStringLiteral("00000001.PRN");
+        QCOMPARE(leer(suyo), QByteArray("guion nuevo"));
+        // Opened here first, so that the killed run's rollback journal
+        // (another account's file in a sticky folder) is dealt with.
+        auto db = c.env.abrir();
+        QCOMPARE(registrarComo(c, otracuenta::kOtra), QStringLiteral("00000002.PRN"));
+        QCOMPARE(leer(suyo), QByteArray("guion nuevo"));
+        QCOMPARE(c.correr(QStringLiteral("--siguiente"), QString(), QString(), otracuenta::kNadie, QString()),
+                 QStringLiteral("0 "));
+        QVERIFY(!QFile::exists(suyo));
+        QCOMPARE(leer(c.rpt + QStringLiteral("00000002.PRN")), QByteArray("guion de la otra"));
+        QCOMPARE(db->scalar(QStringLiteral("SELECT Archivo FROM SPOOL")).toString(), QStringLiteral("00000002.PRN"));
+        QCOMPARE(filasSpool(*db), 1);
     }
 
     // A temporaries name that is a link, or a folder of ours that other
@@ -1002,7 +1226,7 @@ private slots:
     {
         Carpeta c;
         QVERIFY(c.env.valido());
-        QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t1\t-journal$")), QStringLiteral("matado"));
+        QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t2\t-journal$")), QStringLiteral("matado"));
         const QStringList quedan = diarios(c.rpt);
         QCOMPARE(quedan.size(), 1);
         const int otro = ::open(QFile::encodeName(quedan.first()).constData(), O_RDONLY | O_CLOEXEC);
@@ -1041,7 +1265,8 @@ private slots:
             guion.escribir("guion");
             nuevo.escribir("texto nuevo");
             try {
-                fRegistrarYPublicar(*db, rpt, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                CarpetasPublicacion carpetas({rpt});
+                fRegistrarYPublicar(*db, carpetas, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                     QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                     [&](const QString &nombre, DiarioPublicacion &diario) {
                                         guion.publicar(rpt + nombre, &diario);
@@ -1093,8 +1318,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--retener")
         return retener(QString::fromLocal8Bit(argv[2]));
-    if (argc == 3 && QByteArray(argv[1]) == "--registrar")
-        return registrar(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && QByteArray(argv[1]) == "--registrar")
+        return registrar(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && QByteArray(argv[1]) == "--guion")
+        return guion(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 4 && QByteArray(argv[1]) == "--siguiente")
+        return siguiente(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     TstArchivoSpool t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -164,7 +164,8 @@ private slots:
             bool publicado = false;
             mensaje.clear();
             try {
-                fRegistrarYPublicar(*db, env.sysPath + QStringLiteral("RPT/"), codigo, 6, QStringLiteral("20000000001"), QStringLiteral("U"),
+                CarpetasPublicacion carpetas({env.sysPath + QStringLiteral("RPT/")});
+                fRegistrarYPublicar(*db, carpetas, codigo, 6, QStringLiteral("20000000001"), QStringLiteral("U"),
                                     QStringLiteral("tip_doc_d"), [&](const QString &, DiarioPublicacion &) { publicado = true; });
             } catch (const DbError &e) {
                 mensaje = e.description;

@@ -22,19 +22,19 @@ int g_renombres = 0, g_enlaces = 0;
 // What the calls of a file system without the flag, or without hard links
 // either, answer; the rest is this one's.
 const noreplace::FileSystem kSinBandera{
-    [](const char *, const char *) {
+    [](int, const char *, int, const char *) {
         ++g_renombres;
         errno = EINVAL;
         return -1;
     },
-    [](const char *from, const char *to) {
+    [](int fromDir, const char *from, int toDir, const char *to) {
         ++g_enlaces;
-        return noreplace::realFileSystem().link(from, to);
+        return noreplace::realFileSystem().link(fromDir, from, toDir, to);
     },
 };
 const noreplace::FileSystem kSinEnlaces{
     kSinBandera.renameNoReplace,
-    [](const char *, const char *) {
+    [](int, const char *, int, const char *) {
         ++g_enlaces;
         errno = EPERM;
         return -1;

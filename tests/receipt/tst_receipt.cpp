@@ -1,5 +1,7 @@
 // 0951REP run as the host runs it, against a temporary host folder, at a
 // fixed clock; its files are compared whole with the expected ones.
+#include "common/archivospool.h"
+#include "common/publicacion/registropublicaciones.h"
 #include "platform/database.h"
 #include "platform/instancelock.h"
 #include "platform/textfile.h"
@@ -757,7 +759,8 @@ private slots:
 
     // A failure after the registration (a file that cannot take its name, a
     // commit that times out behind a reader) takes back the SPOOL row and
-    // every file already named; replaced files come back. The message names
+    // every file already named (after a COMMIT, the next run does);
+    // replaced files come back. The message names
     // the file that could not take its name (<RPT>: the report folder).
     void fallaTrasRegistro_data()
     {
@@ -788,6 +791,9 @@ private slots:
             anteriores = h.recibos();
         } else {
             anteriores = h.recibosAnteriores(kBase);
+            // A database that has had a receipt before: the run's first
+            // commit is its registration's.
+            registro::fBase(*h.db);
             QVERIFY(lector.exec(QStringLiteral("BEGIN")));
             QVERIFY(lector.exec(QStringLiteral("SELECT count(*) FROM SPOOL")) && lector.next());
         }
@@ -799,13 +805,21 @@ private slots:
         QCOMPARE(c.error, QString(mensaje).replace(QStringLiteral("<RPT>"), h.rpt));
         QVERIFY(c.estado > 0);
         QCOMPARE(h.filasSpool(), 0);
+        if (falla == QLatin1String("lector")) {
+            // Whether a COMMIT that erred reached the disk is the record's to
+            // tell: the names stay with their journal for the next run.
+            QVERIFY(h.recibos() != anteriores);
+            QCOMPARE(fRecuperarPublicaciones(*h.db, CarpetasPublicacion::fRutasDeLaCorrida(h.env.sysPath)), 1);
+        }
         QCOMPARE(h.recibos(), anteriores);
     }
 
     // The COMMIT reports an error from the disk once the receipt is stored
     // (the database's folder could not be synced after SQLite removed its
     // journal): the receipt stands, whole, and the run ends well, with the
-    // error in its log.
+    // error in its log; its journal stays for the next run, which keeps the
+    // receipt by the record that reached the disk. (The first commit of a
+    // new database gives it its identifier: the receipt's is the second.)
     void commitConErrorDeDisco()
     {
         Host h;
@@ -813,13 +827,17 @@ private slots:
         h.declaracion();
         const QString base = QFileInfo(h.env.rutaBase).absolutePath();
         const Corrida c = correr(kLinea, trazaarchivos::entorno(h.env.sysPath + QStringLiteral("llamadas"), QString(),
-                                                                QStringLiteral("fsync\t2\t%1$\t5").arg(base)));
+                                                                QStringLiteral("fsync\t4\t%1$\t5").arg(base)));
         QVERIFY2(c.error.startsWith(QStringLiteral("0951REP: El archivo 00000001.PRN quedó registrado y publicado")),
                  qPrintable(c.error));
         QCOMPARE(c.estado, 0);
         QCOMPARE(h.filasSpool(), 1);
-        QCOMPARE(archivos(h.rpt), QStringList({QStringLiteral("00000001.PRN"), kBase + QStringLiteral(".PRN"),
-                                               kBase + QStringLiteral(".txt")}));
+        QCOMPARE(archivos(h.rpt).filter(QStringLiteral(".dia")).size(), 1);
+        const Corrida otra = correr(kLinea);
+        QCOMPARE(otra.estado, 0);
+        QCOMPARE(h.filasSpool(), 2);
+        QCOMPARE(archivos(h.rpt), QStringList({QStringLiteral("00000001.PRN"), QStringLiteral("00000002.PRN"),
+                                               kBase + QStringLiteral(".PRN"), kBase + QStringLiteral(".txt")}));
         QCOMPARE(archivos(h.tmp), QStringList({kBase + QStringLiteral(".TXT")}));
         QCOMPARE(leer(h.rpt + QStringLiteral("00000001.PRN")), esperado(QStringLiteral("efectivo.prn")));
         QCOMPARE(leer(h.rpt + kBase + QStringLiteral(".txt")), esperado(QStringLiteral("efectivo.txt")));
@@ -1002,10 +1020,12 @@ private slots:
         QTest::addColumn<QString>("perdido");   // the file whose rename the cut lost ("" none)
         QTest::addColumn<bool>("entera");
         QTest::newRow("con sus cuatro nombres dados") << "tras\trename\t4\t" << "" << false;
-        QTest::newRow("antes del COMMIT") << "antes\tunlink\t1\t-journal$" << "" << false;
-        QTest::newRow("tras el COMMIT") << "tras\tunlink\t1\t-journal$" << "" << true;
+        // (The first commit of a new database gives it its identifier: the
+        // receipt's is the second.)
+        QTest::newRow("antes del COMMIT") << "antes\tunlink\t2\t-journal$" << "" << false;
+        QTest::newRow("tras el COMMIT") << "tras\tunlink\t2\t-journal$" << "" << true;
         QTest::newRow("corte de luz: la fila quedó, el nombre del texto no")
-            << "tras\tunlink\t1\t-journal$" << "RPT/0951199800A00012345.txt" << true;
+            << "tras\tunlink\t2\t-journal$" << "RPT/0951199800A00012345.txt" << true;
     }
     void muerteAlRegistrar()
     {

@@ -21,14 +21,15 @@ struct Llamada {
 
 // The environment of a program run with the library preloaded: its calls
 // written to traza; stopped by SIGKILL at parada, one made to fail at fallo
-// (the forms of trazaarchivos.cpp; "" none).
+// (the forms of trazaarchivos.cpp; "" none). biblioteca: a copy of the
+// library, for a program run where the build folder cannot be reached.
 inline QProcessEnvironment entorno(const QString &traza, const QString &parada = QString(),
-                                   const QString &fallo = QString())
+                                   const QString &fallo = QString(),
+                                   const QString &biblioteca = QStringLiteral(QX_TRAZA_ARCHIVOS))
 {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     const QString previa = e.value(QStringLiteral("LD_PRELOAD"));
-    e.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QX_TRAZA_ARCHIVOS)
-                                              + (previa.isEmpty() ? QString() : QLatin1Char(':') + previa));
+    e.insert(QStringLiteral("LD_PRELOAD"), biblioteca + (previa.isEmpty() ? QString() : QLatin1Char(':') + previa));
     e.insert(QStringLiteral("QX_TRAZA_ARCHIVOS"), traza);
     if (!parada.isEmpty())
         e.insert(QStringLiteral("QX_TRAZA_ARCHIVOS_PARADA"), parada);

@@ -2,12 +2,19 @@
 #include "common/archivospool.h"
 #include "platform/textfile.h"
 
-GuionImpresion::GuionImpresion(const QString &carpeta, Database *db) : m_carpeta(carpeta)
+GuionImpresion::GuionImpresion(const QString &carpeta, Database *db, const QStringList &otras) : m_carpeta(carpeta)
 {
+    // The printed document goes to the PDF folder, when there is one.
+    QStringList rutas{carpeta};
+    rutas << otras;
+    const QString pdf = qEnvironmentVariable("QX_PRINTER_PDF");
+    if (!pdf.isEmpty())
+        rutas << pdf;
+    m_carpetas = std::make_unique<CarpetasPublicacion>(rutas);
     // A killed run's registration first: its temporaries may be what it
     // still has to name.
     if (db)
-        fRecuperarPublicaciones(*db, carpeta);
+        fRecuperarPublicaciones(*db, *m_carpetas);
     ArchivoTemporal::limpiarHuerfanos(carpeta);
     m_archivo = std::make_unique<ArchivoTemporal>(carpeta);
 }
@@ -32,7 +39,7 @@ QString GuionImpresion::publicar(Database &db, const QString &sCodReporte, const
 {
     // One conversion and one write of the whole script, then the name.
     m_archivo->escribir(textfile::toCp1252(m_texto));
-    return fRegistrarYPublicar(db, m_carpeta, sCodReporte, 6, sRuc, usuario, QStringLiteral("tip_doc_d"),
+    return fRegistrarYPublicar(db, *m_carpetas, sCodReporte, 6, sRuc, usuario, QStringLiteral("tip_doc_d"),
                                [&](const QString &archivo, DiarioPublicacion &diario) {
                                    m_archivo->publicar(m_carpeta + archivo, &diario);
                                    if (alNombrar)

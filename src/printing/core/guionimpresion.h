@@ -9,16 +9,18 @@
 #include <memory>
 
 class ArchivoTemporal;
+class CarpetasPublicacion;
 class Database;
 class DiarioPublicacion;
 
 class GuionImpresion {
 public:
-    // Creates the temporary file in carpeta, after resolving what killed
-    // runs left there half registered (with db, when given) and removing
-    // their temporary files. Raises ErrorArchivo (76 when the folder does
-    // not exist), DbError.
-    explicit GuionImpresion(const QString &carpeta, Database *db = nullptr);
+    // Creates the temporary file in carpeta (the report folder), after
+    // resolving what killed runs left half registered (with db, when
+    // given) in the run's folders (carpeta, otras and the PDF folder) and
+    // removing their temporary files. Raises ErrorArchivo (76 when the
+    // folder does not exist), DbError.
+    explicit GuionImpresion(const QString &carpeta, Database *db = nullptr, const QStringList &otras = {});
     ~GuionImpresion();
     GuionImpresion(const GuionImpresion &) = delete;
     GuionImpresion &operator=(const GuionImpresion &) = delete;
@@ -40,6 +42,7 @@ public:
 
 private:
     QString m_carpeta;
+    std::unique_ptr<CarpetasPublicacion> m_carpetas;   // the run's, opened once
     QString m_texto;   // the lines so far, CR LF ended
     std::unique_ptr<ArchivoTemporal> m_archivo;
 };

@@ -56,7 +56,7 @@ void MotorImpresion::pImpritext(const QVariantList &c)
         const QStringList cabecera = fLineasGuion(c);
         m_guion.reset();
         m_archivo.clear();
-        m_guion = std::make_unique<GuionImpresion>(m_registro.carpeta, m_registro.db);
+        m_guion = std::make_unique<GuionImpresion>(m_registro.carpeta, m_registro.db, m_registro.otrasCarpetas);
         m_guion->escribir(cabecera);
     } else if (nombre == QLatin1String("pPos") || nombre == QLatin1String("pPosVerti")) {
         const int X = fEntero16(elemento(c, 1));

@@ -18,6 +18,7 @@
 #include "printing/core/destinoimpresion.h"
 #include "printing/core/salidaimpresion.h"
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class Database;
@@ -30,6 +31,10 @@ struct RegistroGuion {
     QString usuario;       // gsUsuario
     QString sCodReporte;   // "PR0003" saved, "PR0014" sent
     QString sRuc;
+    // The program's other folders, whose half-made publications a print
+    // resolves too (CarpetasPublicacion::fRutasDeLaCorrida); the PDF folder
+    // ($QX_PRINTER_PDF) is always one.
+    QStringList otrasCarpetas;
 };
 
 class MotorImpresion : public SalidaImpresion {

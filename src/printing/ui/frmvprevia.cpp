@@ -1,4 +1,5 @@
 #include "printing/ui/frmvprevia.h"
+#include "common/publicacion/carpetapublicacion.h"
 #include "layout/core/corrida.h"
 #include "platform/msgbox.h"
 #include "platform/vbruntime.h"
@@ -308,7 +309,8 @@ void frmVPrevia::pCorrida()
     if (sModoImpresion == MotorImpresion::ModoImprimir) {
         DestinoImpresora impresora(sCodReporte + QLatin1Char('_') + vb::Trim(sRuc));
         MotorImpresion motor(sModoImpresion, impresora,
-                             RegistroGuion{gdbBase.get(), gsRutaRpt, gsUsuario, sCodReporte, sRuc});
+                             RegistroGuion{gdbBase.get(), gsRutaRpt, gsUsuario, sCodReporte, sRuc,
+                                           CarpetasPublicacion::fRutasDeLaCorrida(gsSysPath)});
         pCargar(m_datos, *gdbBase, motor);
     } else {
         // What is drawn stays on the pictures; printing later does not redraw them.

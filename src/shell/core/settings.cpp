@@ -98,7 +98,7 @@ bool fAbrirBase()
     // names: finished or taken back now rather than at the next print. A
     // failure here is passed over; the next print tries again and says why.
     try {
-        fRecuperarPublicaciones(*gdbBase, gsRutaRpt);
+        fRecuperarPublicaciones(*gdbBase, CarpetasPublicacion::fRutasDeLaCorrida(gsSysPath));
     } catch (const DbError &) {
     } catch (const ErrorArchivo &) {
     }

@@ -4,6 +4,7 @@
 // the registration failed, leaves no PDF, no script and no SPOOL row.
 #include "../../support/limitetamano.h"
 #include "../../support/testdb.h"
+#include "common/archivospool.h"
 #include "layout/core/corrida.h"
 #include "platform/msgbox.h"
 #include "platform/pdfcheck.h"
@@ -223,8 +224,10 @@ private slots:
                 lleno = std::make_unique<LimiteTamano>(0);
                 preparado = lleno->activo();
             } else if (falla == QLatin1String("commit")) {
-                c.db->setFaultHook([](const QString &sql) {
-                    if (sql.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive))
+                // The registration's own COMMIT, once its row is added.
+                c.db->setFaultHook([fila = false](const QString &sql) mutable {
+                    fila = fila || sql.contains(QLatin1String("INSERT INTO SPOOL"), Qt::CaseInsensitive);
+                    if (fila && sql.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive))
                         throw DbError(dberr::ErrorDisco, QStringLiteral("Error de disco."));
                 });
             }
@@ -236,6 +239,15 @@ private slots:
         QVERIFY(!impreso);
         QCOMPARE(c.mensajes.shown().size(), 1);
         QCOMPARE(c.mensajes.shown().first().style, 16);
+        if (falla == QLatin1String("commit")) {
+            // Whether that COMMIT reached the disk is the database's to
+            // tell: the script stays with its journal until the next run
+            // reads the record, which was not stored (the failed print
+            // drops its own PDF).
+            QCOMPARE(Corrida::en(c.pdf), QStringList{});
+            QCOMPARE(Corrida::en(c.rpt), QStringList{"00000001.PRN"});
+            QCOMPARE(fRecuperarPublicaciones(*c.db, CarpetasPublicacion::fRutasDeLaCorrida(c.carpeta)), 1);
+        }
         QCOMPARE(Corrida::en(c.pdf), QStringList{});
         QCOMPARE(Corrida::en(c.rpt), QStringList{});
         QCOMPARE(c.spool(), antes);
