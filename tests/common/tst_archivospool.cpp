@@ -4,6 +4,7 @@
 // next run has looked.
 #include "common/archivospool.h"
 #include "common/publicacion/registropublicaciones.h"
+#include "platform/fileid.h"
 #include "platform/heldfile.h"
 #include "platform/runlog.h"
 #include "platform/syserror.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -182,6 +184,13 @@ struct Carpeta {
     // over it): "" when it is, otherwise why not.
     QString compartir()
     {
+        // What the share's server lets every account do to its files.
+        QDirIterator todo(env.sysPath, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        ::chmod(QFile::encodeName(env.sysPath).constData(), 0777);
+        while (todo.hasNext()) {
+            const QString ruta = todo.next();
+            ::chmod(QFile::encodeName(ruta).constData(), QFileInfo(ruta).isDir() ? 0777 : 0666);
+        }
         const QString montaje = QFileInfo(QDir::cleanPath(env.sysPath)).path() + QStringLiteral("/compartida/");
         compartida = std::make_unique<Compartida>(env.sysPath, montaje);
         if (!compartida->montada())
@@ -280,7 +289,8 @@ int guion(const QString &sysPath, const QString &base)
 QString registrarComo(Carpeta &c, int uid)
 {
     QProcess p;
-    p.setChildProcessModifier(otracuenta::como(uid));
+    if (uid >= 0)
+        p.setChildProcessModifier(otracuenta::como(uid));
     p.start(c.programa, {QStringLiteral("--guion"), c.sys, c.base()});
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -1310,6 +1320,227 @@ private slots:
         c.siguienteCorrida(*db);
         QCOMPARE(filasSpool(*db), 0);
         QCOMPARE(c.estado(), kNada);
+    }
+
+    // The host folder on an office's network share, whose mount shows
+    // every entry as root's with mode 0777 and refuses chmod: prints and
+    // receipts work there, for an ordinary account as for root, again and
+    // again; a run killed while it named its files, or after its COMMIT,
+    // ends whole or gone at the next run; and a journal there rewritten to
+    // name a file of the share outside the run's folders is left as it is,
+    // the file untouched.
+    void enCompartida_data()
+    {
+        QTest::addColumn<int>("uid");   // -1: this process's account, root
+        QTest::addColumn<QString>("caso");
+        const struct {
+            const char *nombre;
+            int uid;
+        } cuentas[] = {{"root", -1}, {"una cuenta cualquiera", otracuenta::kNadie}};
+        for (const auto &c : cuentas) {
+            for (const char *caso : {"dos seguidas", "matada al dar un nombre", "matada tras el COMMIT",
+                                     "diario que nombra otro archivo de la compartida"})
+                QTest::addRow("%s, %s", c.nombre, caso) << c.uid << QString::fromLatin1(caso);
+        }
+    }
+    void enCompartida()
+    {
+        QFETCH(int, uid);
+        QFETCH(QString, caso);
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        if (uid >= 0) {
+            if (const QString no = c.abrirAOtras(); !no.isEmpty())
+                QSKIP(qPrintable(no));
+        }
+        if (const QString no = c.compartir(); !no.isEmpty())
+            QSKIP(qPrintable(no));
+        const QString ajeno = c.sys + QStringLiteral("otra/ajeno.txt");
+        QVERIFY(QDir().mkpath(QFileInfo(ajeno).path()));
+        poner(ajeno, "de la oficina");
+        const QByteArray idAjeno = identidad(ajeno);
+        const auto siguiente = [&] { return c.correr(QStringLiteral("--siguiente"), QString(), QString(), uid, QString()); };
+        if (caso == QLatin1String("dos seguidas")) {
+            QCOMPARE(c.registrar(QString(), QString(), uid), QStringLiteral("0 "));
+            QCOMPARE(registrarComo(c, uid), QStringLiteral("00000002.PRN"));
+            QCOMPARE(siguiente(), QStringLiteral("0 "));
+            QStringList entera = kEntera;
+            entera.insert(1, QStringLiteral("RPT/00000002.PRN: guion de la otra"));
+            QCOMPARE(c.estado(), entera);
+        } else if (caso == QLatin1String("diario que nombra otro archivo de la compartida")) {
+            QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t2\t-journal$"), QString(), uid), QStringLiteral("matado"));
+            const QStringList quedan = diarios(c.rpt);
+            QCOMPARE(quedan.size(), 1);
+            reescribir(quedan.first(), [&](QList<QByteArray> &l) {
+                return cambiar(l, "CARPETA 0", "", 2, identidad(QFileInfo(ajeno).path()) + " -")
+                       && cambiar(l, "NOMBRE R", "00000001.PRN", 8, "ajeno.txt")
+                       && cambiar(l, "NOMBRE R", "ajeno.txt", 4, idAjeno + " -");
+            });
+            if (QTest::currentTestFailed())
+                return;
+            const QByteArray alterado = leer(quedan.first());
+            const QString salida = siguiente();
+            QVERIFY2(salida.startsWith(QLatin1String("0 ")) && salida.contains(QFileInfo(quedan.first()).fileName()),
+                     qPrintable(salida));
+            QCOMPARE(leer(quedan.first()), alterado);
+            QCOMPARE(leer(ajeno), QByteArray("de la oficina"));
+            QCOMPARE(identidad(ajeno), idAjeno);
+            QCOMPARE(registrarComo(c, uid), QStringLiteral("00000001.PRN"));
+            QCOMPARE(leer(ajeno), QByteArray("de la oficina"));
+        } else {
+            const bool tras = caso == QLatin1String("matada tras el COMMIT");
+            QCOMPARE(c.registrar(tras ? QStringLiteral("tras\tunlink\t2\t-journal$") : QStringLiteral("tras\trename\t2\t"),
+                                 QString(), uid),
+                     QStringLiteral("matado"));
+            QCOMPARE(siguiente(), QStringLiteral("0 "));
+            QCOMPARE(c.estado(), tras ? kEntera : kNada);
+            QCOMPARE(filasSpool(*Database::open(c.base())), tras ? 1 : 0);
+        }
+    }
+
+    // Another database named by the settings between a run killed after
+    // its COMMIT and the next run (a second database of the same taxpayers:
+    // a new one, or a copy of the first made after its first print). A run
+    // on it leaves the first's journal as it is; the first's next run finds
+    // its print whole.
+    void otraBaseDeDatos_data()
+    {
+        QTest::addColumn<bool>("copia");
+        QTest::newRow("una base nueva") << false;
+        QTest::newRow("una copia de la primera") << true;
+    }
+    void otraBaseDeDatos()
+    {
+        QFETCH(bool, copia);
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        const QString otra = c.sys + QStringLiteral("OTRA.MDB");
+        if (copia) {
+            registro::fBase(*c.env.abrir());
+            QVERIFY(QFile::copy(c.env.rutaBase, otra));
+        } else {
+            QVERIFY(testdb::crearBase(otra));
+        }
+        // The registration's is the first COMMIT of a database that has its
+        // identifier, the second of a new one.
+        QCOMPARE(c.registrar(copia ? QStringLiteral("tras\tunlink\t1\t-journal$") : QStringLiteral("tras\tunlink\t2\t-journal$")),
+                 QStringLiteral("matado"));
+        QCOMPARE(diarios(c.rpt).size(), 1);
+        QCOMPARE(c.correr(QStringLiteral("--siguiente"), QString(), QString(), -1, otra), QStringLiteral("0 "));
+        QCOMPARE(diarios(c.rpt).size(), 1);
+        QStringList nombrados = c.estado();
+        nombrados.removeIf([](const QString &l) { return l.contains(QLatin1String(".qx-temporales/")); });
+        QCOMPARE(nombrados, kEntera);
+        auto db = c.env.abrir();
+        c.siguienteCorrida(*db);
+        QCOMPARE(c.estado(), kEntera);
+        QCOMPARE(filasSpool(*db), 1);
+    }
+
+    // A COMMIT that reports an error once its rows are stored (its folder's
+    // sync failed), and then does not survive: a power cut leaves the
+    // database as it was before the run. The run reports the print as done,
+    // but keeps its journal and the copies of what it replaced; the next
+    // run reads that the record is not there and puts the earlier receipt
+    // back.
+    void commitDeshecho()
+    {
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        registro::fBase(*c.env.abrir());   // as after any earlier print
+        const QString antes = c.env.rutaBase + QStringLiteral(".antes");
+        QVERIFY(QFile::copy(c.env.rutaBase, antes));
+        QString archivo;
+        {
+            auto db = c.env.abrir();
+            bool fila = false, comprometido = false;
+            db->setFaultHook([&](const QString &sql) { fila = fila || sql.startsWith(QLatin1String("INSERT INTO SPOOL")); });
+            db->setAfterHook([&](const QString &sql) {
+                if (fila && !comprometido && sql == QLatin1String("COMMIT")) {
+                    comprometido = true;
+                    throw DbError(3043, QStringLiteral("Error de disco"));
+                }
+            });
+            Bitacora bitacora;
+            ArchivoTemporal guion(c.rpt), texto(c.rpt), copia(c.tmp);
+            guion.escribir("guion nuevo");
+            texto.escribir("texto nuevo");
+            copia.escribir("copia nueva");
+            CarpetasPublicacion carpetas({c.rpt, c.tmp});
+            archivo = fRegistrarYPublicar(*db, carpetas, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                                          QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
+                                          [&](const QString &nombre, DiarioPublicacion &diario) {
+                                              guion.publicar(c.rpt + nombre, &diario);
+                                              texto.publicar(c.rpt + QStringLiteral("0951199800A1.txt"), &diario);
+                                              copia.publicar(c.tmp + QStringLiteral("0951199800A1.TXT"), &diario);
+                                          });
+            QVERIFY(comprometido);
+            QVERIFY(bitacora.nombra(QStringLiteral("Error de disco")));
+        }
+        QCOMPARE(archivo, QStringLiteral("00000001.PRN"));
+        // The power cut: the database's file as it was (the same file).
+        {
+            QFile f(c.env.rutaBase);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray bytes = leer(antes);
+            QCOMPARE(f.write(bytes), bytes.size());
+        }
+        auto db = c.env.abrir();
+        QCOMPARE(filasSpool(*db), 0);
+        c.siguienteCorrida(*db);
+        QCOMPARE(c.estado(), kNada);
+        QCOMPARE(registrarGuion(*db, c.rpt, "otro guion"), QStringLiteral("00000001.PRN"));
+    }
+
+    // Copies of replaced files that no journal names (left by a run whose
+    // journal went, or by an earlier version) are removed by the next run,
+    // as orphan temporaries are; one that a living run's journal names stays.
+    void copiasHuerfanas()
+    {
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        const QString subRpt = ArchivoTemporal::subcarpeta(c.rpt), subTmp = ArchivoTemporal::subcarpeta(c.tmp);
+        poner(subRpt + QStringLiteral("/.qx-1a2b.ant"), "copia sin diario");
+        poner(subTmp + QStringLiteral("/.qx-3c4d.ant"), "copia sin diario");
+        poner(subTmp + QStringLiteral("/.qx-5e6f.ant"), "copia de una corrida viva");
+        const QString vivo = subRpt + QStringLiteral("/.qx-77.dia");
+        poner(vivo, "QX-DIARIO 3 x\nNOMBRE R 1 T 1 2 - .qx-8.tmp 0951199800A1.TXT 3 4 - .qx-5e6f.ant\n");
+        const int retenido = ::open(QFile::encodeName(vivo).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(retenido >= 0);
+        QCOMPARE(::flock(retenido, LOCK_EX | LOCK_NB), 0);
+        auto db = c.env.abrir();
+        c.siguienteCorrida(*db);
+        ::close(retenido);
+        QCOMPARE(testdb::archivos(c.rpt), QStringList({"0951199800A1.txt", ".qx-temporales/.qx-77.dia"}));
+        QCOMPARE(testdb::archivos(c.tmp), QStringList({"0951199800A1.TXT", ".qx-temporales/.qx-5e6f.ant"}));
+    }
+
+    // A file removed and made again under the name a killed run gave, which
+    // the file system numbered with the inode the journal wrote down (ext4
+    // hands a freed number to the next new file at once): its birth time
+    // tells it from the file the run named, and it stays.
+    void nodoReutilizado()
+    {
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        fileid::Entry e;
+        QCOMPARE(fileid::lookPath(QFile::encodeName(c.rpt).constData(), &e), 0);
+        if (!e.id.hasBirth)
+            QSKIP("this file system keeps no birth time");
+        QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t2\t-journal$")), QStringLiteral("matado"));
+        const QString guion = c.rpt + QStringLiteral("00000001.PRN");
+        QVERIFY(QFile::remove(guion));
+        poner(guion, "de quien vino después");
+        const QStringList quedan = diarios(c.rpt);
+        QCOMPARE(quedan.size(), 1);
+        // Its device and inode as the journal's, its birth the file's own.
+        reescribir(quedan.first(), [&](QList<QByteArray> &l) { return cambiar(l, "NOMBRE R", "00000001.PRN", 4, identidad(guion)); });
+        if (QTest::currentTestFailed())
+            return;
+        auto db = c.env.abrir();
+        c.siguienteCorrida(*db);
+        QCOMPARE(leer(guion), QByteArray("de quien vino después"));
+        QCOMPARE(filasSpool(*db), 0);
     }
 };
 

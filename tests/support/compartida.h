@@ -2,7 +2,9 @@
 // A folder seen as an office's network share: every entry shows as root's
 // with mode 0777 and chmod is refused, whoever made it (bindfs, as a
 // mount with fixed owner and modes does; a FAT or exFAT stick behaves
-// alike). It needs root (-o allow_other), FUSE and bindfs; a test that
+// alike). Underneath, every account may change every file, as the share's
+// server lets the mount's own account do (the folder shared must be open
+// so). It needs root (-o allow_other), FUSE and bindfs; a test that
 // cannot have them skips with the reason.
 #include <QDir>
 #include <QFile>
@@ -34,7 +36,8 @@ public:
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(bindfs, {QStringLiteral("--force-user=root"), QStringLiteral("--force-group=root"),
-                         QStringLiteral("--perms=a=rwx"), QStringLiteral("--chmod-deny"), QStringLiteral("-o"),
+                         QStringLiteral("--perms=a=rwx"), QStringLiteral("--chmod-deny"),
+                         QStringLiteral("--create-with-perms=a+rwX"), QStringLiteral("-o"),
                          QStringLiteral("allow_other"), origen, montaje});
         if (!p.waitForFinished(20000) || p.exitCode() != 0) {
             porque = QStringLiteral("bindfs did not mount the share: ") + QString::fromLocal8Bit(p.readAll()).trimmed();
