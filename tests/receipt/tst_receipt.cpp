@@ -5,13 +5,16 @@
 #include "platform/database.h"
 #include "platform/instancelock.h"
 #include "platform/textfile.h"
+#include "../support/compartida.h"
 #include "../support/limitetamano.h"
+#include "../support/otracuenta.h"
 #include "../support/testdb.h"
 #include "../support/textoshostiles.h"
 #include "../support/trazaarchivos.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -812,6 +815,69 @@ private slots:
             QCOMPARE(fRecuperarPublicaciones(*h.db, CarpetasPublicacion::fRutasDeLaCorrida(h.env.sysPath)), 1);
         }
         QCOMPARE(h.recibos(), anteriores);
+    }
+
+    // The system folder on an office's network share, whose mount shows
+    // every entry as root's with mode 0777 and refuses chmod: the receipt
+    // is made there by an ordinary account as by root, and made again
+    // over the earlier one, each run whole and nothing left among the
+    // temporaries.
+    void constanciaEnCompartida_data()
+    {
+        QTest::addColumn<int>("uid");   // -1: this process's account, root
+        QTest::newRow("root") << -1;
+        QTest::newRow("una cuenta cualquiera") << otracuenta::kNadie;
+    }
+    void constanciaEnCompartida()
+    {
+        QFETCH(int, uid);
+        Host h;
+        QVERIFY(h.env.valido());
+        h.declaracion();
+        h.db.reset();
+        QString programa = QStringLiteral(QX_BIN_DIR "/0951REP");
+        const QString raiz = QFileInfo(QDir::cleanPath(h.env.sysPath)).path();
+        if (uid >= 0) {
+            if (const QString no = otracuenta::porQueNo(); !no.isEmpty())
+                QSKIP(qPrintable(no));
+            if (const QString no = otracuenta::abrirCamino(h.env.windir, QFileInfo(raiz).path()); !no.isEmpty())
+                QSKIP(qPrintable(no));
+            QStringList copias;
+            if (const QString no = otracuenta::copiar({programa}, raiz + QStringLiteral("/bin"), &copias); !no.isEmpty())
+                QSKIP(qPrintable(no));
+            programa = copias.first();
+        }
+        // What the share's server lets every account do to its files.
+        QDirIterator todo(h.env.sysPath, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        ::chmod(QFile::encodeName(h.env.sysPath).constData(), 0777);
+        while (todo.hasNext()) {
+            const QString ruta = todo.next();
+            ::chmod(QFile::encodeName(ruta).constData(), QFileInfo(ruta).isDir() ? 0777 : 0666);
+        }
+        const QString sys = raiz + QStringLiteral("/compartida/");
+        Compartida compartida(h.env.sysPath, sys);
+        if (!compartida.montada())
+            QSKIP(qPrintable(compartida.porque));
+        QVERIFY(testdb::escribirIni(h.env.rutaIni, sys, sys, h.env.dbName, h.env.usuario));
+        ::chmod(QFile::encodeName(h.env.rutaIni).constData(), 0644);
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.remove(QStringLiteral("XDG_RUNTIME_DIR"));   // the lock of the account's own, in /tmp
+        for (int vez = 1; vez <= 2; ++vez) {
+            QProcess p;
+            p.setProcessEnvironment(entorno);
+            if (uid >= 0)
+                p.setChildProcessModifier(otracuenta::como(uid));
+            p.start(programa, {kLinea});
+            QVERIFY(p.waitForFinished(60000));
+            QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
+            QCOMPARE(p.exitCode(), 0);
+        }
+        const QString rpt = sys + QStringLiteral("RPT/"), tmp = sys + QStringLiteral("TMP/");
+        QCOMPARE(archivos(rpt), QStringList({QStringLiteral("00000001.PRN"), QStringLiteral("00000002.PRN"),
+                                             kBase + QStringLiteral(".PRN"), kBase + QStringLiteral(".txt")}));
+        QCOMPARE(archivos(tmp), QStringList({kBase + QStringLiteral(".TXT")}));
+        QCOMPARE(leer(tmp + kBase + QStringLiteral(".TXT")), leer(rpt + kBase + QStringLiteral(".txt")));
+        QCOMPARE(Database::open(sys + h.env.dbName)->scalar(QStringLiteral("SELECT count(*) FROM SPOOL")).toInt(), 2);
     }
 
     // The COMMIT reports an error from the disk once the receipt is stored

@@ -2,6 +2,7 @@
 // ended before "Fin" but takes its name only with the script's registration,
 // and a run that fails, because the PDF could not be written whole or because
 // the registration failed, leaves no PDF, no script and no SPOOL row.
+#include "../../support/compartida.h"
 #include "../../support/limitetamano.h"
 #include "../../support/testdb.h"
 #include "common/archivospool.h"
@@ -13,6 +14,7 @@
 #include "shell/core/modglobal.h"
 #include "shell/core/settings.h"
 #include <QApplication>
+#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,6 +190,33 @@ private slots:
         QCOMPARE(Corrida::en(c.pdf), QStringList{});
         QCOMPARE(Corrida::en(c.rpt), QStringList{});
         QCOMPARE(c.spool(), QStringList{});
+    }
+
+    // The host folder on an office's network share (every entry root's
+    // with mode 0777, chmod refused): the declaration prints there, and
+    // again, each print with its PDF, its script and its row.
+    void enCompartida()
+    {
+        Corrida origen;
+        origen.db.reset();
+        QDirIterator abiertos(origen.carpeta, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                              QDirIterator::Subdirectories);
+        while (abiertos.hasNext()) {
+            const QString ruta = abiertos.next();
+            ::chmod(QFile::encodeName(ruta).constData(), QFileInfo(ruta).isDir() ? 0777 : 0666);
+        }
+        const QString montaje = QFileInfo(QDir::cleanPath(origen.carpeta)).path() + QStringLiteral("/compartida/");
+        Compartida compartida(origen.carpeta, montaje);
+        if (!compartida.montada())
+            QSKIP(qPrintable(compartida.porque));
+        Corrida c(montaje);
+        QVERIFY(c.imprimir({}, {}));
+        QVERIFY(c.imprimir({}, {}));
+        QVERIFY2(c.mensajes.shown().isEmpty(), qPrintable(c.mensajes.shown().value(0).text));
+        QCOMPARE(Corrida::en(c.pdf), QStringList({"PR0003_20100070970-2.pdf", "PR0003_20100070970.pdf"}));
+        QCOMPARE(testdb::archivos(c.rpt), QStringList({"00000001.PRN", "00000002.PRN"}));
+        QCOMPARE(c.spool(), QStringList({"PR0003 000001 00000001.PRN", "PR0003 000002 00000002.PRN"}));
+        c.db.reset();
     }
 
     // The document was printed whole but its registration fails: the run
