@@ -329,6 +329,15 @@ QStringList diarios(const QString &carpeta)
     return l;
 }
 
+// "<owner> <mode>" of a folder (no link followed), "<not a folder>" else.
+QString carpetaComo(const QString &ruta)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return QStringLiteral("<not a folder>");
+    return QStringLiteral("%1 %2").arg(st.st_uid).arg(st.st_mode & 07777, 0, 8);
+}
+
 // "<device> <inode>" of the file, as a journal writes them.
 QByteArray identidad(const QString &ruta)
 {
@@ -1110,9 +1119,7 @@ private slots:
         QCOMPARE(leer(quedan.first()), alterado);
         const QString propia = ArchivoTemporal::subcarpeta(c.rpt);
         QCOMPARE(QFileInfo(propia).fileName(), QStringLiteral(".qx-temporales-0"));
-        QCOMPARE(::lstat(QFile::encodeName(propia).constData(), &st), 0);
-        QVERIFY(S_ISDIR(st.st_mode));
-        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+        QCOMPARE(carpetaComo(propia), QStringLiteral("0 700"));
     }
 
     // A sticky folder (1777) shared by several accounts where another
@@ -1145,18 +1152,12 @@ private slots:
         QStringList nombrados = c.estado();
         QCOMPARE(nombrados, kEntera);
         for (const QString &carpeta : {c.rpt, c.tmp}) {
-            struct stat st {};
             const QString suya = carpeta + propio + QStringLiteral("-2");
-            QCOMPARE(::lstat(QFile::encodeName(suya).constData(), &st), 0);
-            QVERIFY(S_ISDIR(st.st_mode) && int(st.st_uid) == otracuenta::kNadie && (st.st_mode & 077) == 0);
+            QCOMPARE(carpetaComo(suya), QStringLiteral("%1 700").arg(otracuenta::kNadie));
             QCOMPARE(QDir(suya).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         }
-        for (const QString &ruta : std::as_const(tomadas)) {
-            struct stat st {};
-            QCOMPARE(::lstat(QFile::encodeName(ruta).constData(), &st), 0);
-            QCOMPARE(int(st.st_uid), otracuenta::kOtra);
-            QCOMPARE(st.st_mode & 07777, mode_t(0700));
-        }
+        for (const QString &ruta : std::as_const(tomadas))
+            QCOMPARE(carpetaComo(ruta), QStringLiteral("%1 700").arg(otracuenta::kOtra));
     }
 
     // A sticky folder (1777) where another account's run was killed while
