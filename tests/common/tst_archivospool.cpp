@@ -1530,14 +1530,23 @@ private slots:
             QSKIP("this file system keeps no birth time");
         QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t2\t-journal$")), QStringLiteral("matado"));
         const QString guion = c.rpt + QStringLiteral("00000001.PRN");
-        QVERIFY(QFile::remove(guion));
-        poner(guion, "de quien vino después");
-        const QStringList quedan = diarios(c.rpt);
-        QCOMPARE(quedan.size(), 1);
-        // Its device and inode as the journal's, its birth the file's own.
-        reescribir(quedan.first(), [&](QList<QByteArray> &l) { return cambiar(l, "NOMBRE R", "00000001.PRN", 4, identidad(guion)); });
-        if (QTest::currentTestFailed())
-            return;
+        const QByteArray nombrado = identidad(guion);
+        const QByteArray ruta = QFile::encodeName(guion);
+        QCOMPARE(::unlink(ruta.constData()), 0);
+        const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "de quien vino después", 22), ssize_t(22));
+        ::close(fd);
+        if (identidad(guion) != nombrado) {
+            // This file system gave it another number: its device and inode
+            // written into the journal, its birth left as the journal's.
+            const QStringList quedan = diarios(c.rpt);
+            QCOMPARE(quedan.size(), 1);
+            reescribir(quedan.first(),
+                       [&](QList<QByteArray> &l) { return cambiar(l, "NOMBRE R", "00000001.PRN", 4, identidad(guion)); });
+            if (QTest::currentTestFailed())
+                return;
+        }
         auto db = c.env.abrir();
         c.siguienteCorrida(*db);
         QCOMPARE(leer(guion), QByteArray("de quien vino después"));

@@ -184,15 +184,20 @@ std::vector<Obedecida> fObedecidas(CarpetasPublicacion &carpetas)
 // finished, or a journal removed by hand) go, as orphan temporaries do.
 void fQuitarCopiasHuerfanas(const std::vector<Obedecida> &obedecidas)
 {
+    // The copies first: a living run writes a copy's name down before it
+    // makes the copy, so the journals read after name every copy listed.
+    std::vector<QList<QByteArray>> copias;
+    for (const Obedecida &o : obedecidas)
+        copias.push_back(heldfile::listAt(o.temporales.fd, kPrefijo, kSufijoCopia));
     QByteArray diarios;
     for (const Obedecida &o : obedecidas) {
         for (const QByteArray &d : heldfile::listAt(o.temporales.fd, kPrefijo, kSufijoDiario))
             diarios += fLeerEn(o.temporales.fd, d) + '\n';
     }
-    for (const Obedecida &o : obedecidas) {
-        for (const QByteArray &copia : heldfile::listAt(o.temporales.fd, kPrefijo, kSufijoCopia)) {
+    for (size_t i = 0; i < obedecidas.size(); ++i) {
+        for (const QByteArray &copia : copias[i]) {
             if (!diarios.contains(copia))
-                ::unlinkat(o.temporales.fd, copia.constData(), 0);
+                ::unlinkat(obedecidas[i].temporales.fd, copia.constData(), 0);
         }
     }
 }
