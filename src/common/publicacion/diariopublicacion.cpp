@@ -235,16 +235,14 @@ int DiarioPublicacion::nombrarSinReemplazo(const QString &desde, const QString &
         m_escrito.nombres[k].reservaAnunciada = true;
         return anotar(diario::fLineaReserva(k));
     };
-    reserva.made = [this, k](dev_t dispositivo, ino_t nodo) {
+    reserva.made = [this, k, &carpeta](dev_t dispositivo, ino_t nodo) {
+        // Its birth too, when the file under the name is still the one made.
         fileid::Entry hecha;
         fileid::FileId &id = m_escrito.nombres[k].reserva;
-        if (fileid::lookAt(m_carpetas.carpeta(m_deAnotada[size_t(m_escrito.nombres[k].carpeta)]).fd(),
-                           m_escrito.nombres[k].hacia.constData(), &hecha)
-                == 0
+        id = {dispositivo, nodo};
+        if (fileid::lookAt(carpeta.fd(), m_escrito.nombres[k].hacia.constData(), &hecha) == 0
             && hecha.id.device == dispositivo && hecha.id.inode == nodo)
             id = hecha.id;
-        else
-            id = fileid::FileId{dispositivo, nodo};
         return anotar(diario::fLineaReserva(k, id));
     };
     const int error = noreplace::renameAt(carpeta.fd(), n.desde, carpeta.fd(), n.hacia, noreplace::realFileSystem(), reserva);
