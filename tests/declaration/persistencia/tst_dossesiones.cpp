@@ -23,6 +23,9 @@ using comunpersist::kModificada;
 const QString kRegistrada = QStringLiteral(
     "Otro usuario grabó una declaración de este contribuyente después de que usted abrió esta ventana. Para no"
     " reemplazarla, no se ha grabado nada: salga sin grabar y ábrala con la opción modificar declaración.");
+const QString kAnexosAjenos = QStringLiteral(
+    "Otro usuario está registrando una declaración de este contribuyente y grabó sus anexos después de que usted"
+    " abrió esta ventana. Para no tomar ni reemplazar sus importes, no se ha grabado nada: salga sin grabar.");
 
 QString det(const Database &db, const char *casilla)
 {
@@ -423,6 +426,87 @@ private slots:
         QVERIFY(m.shown().isEmpty());
         QCOMPARE(error.lineas.size(), 1);
         QVERIFY(comunpersist::filasDeclaracion(*db, kRuc).isEmpty());
+    }
+
+    // A header whose column the host spells CNUMERO (SQLite reads names
+    // without case): the bare header of a calculator that ran before the
+    // first save is still told apart from a saved declaration. Salir of the
+    // window whose calculator stored it removes it with its rows; another
+    // window's save is told of the other user's annexes; a bare header
+    // with no annex row under it is no declaration at all.
+    void cabeceraEnMayusculas_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<bool>("anexos");        // annex rows under the bare header
+        QTest::addColumn<bool>("propios");       // stored by this window's calculator
+        QTest::addColumn<QStringList>("mensajes");
+        QTest::addColumn<QString>("quedan");     // "nada", "las mismas" or "la grabada"
+        QTest::newRow("salir tras su asistente") << "salir" << true << true << QStringList() << "nada";
+        QTest::newRow("grabar tras el asistente de otro")
+            << "grabar" << true << false << QStringList{kAnexosAjenos} << "las mismas";
+        QTest::newRow("grabar sobre una cabecera sola")
+            << "grabar" << false << false << QStringList{QStringLiteral("Grabada")} << "la grabada";
+    }
+    void cabeceraEnMayusculas()
+    {
+        QFETCH(QString, accion);
+        QFETCH(bool, anexos);
+        QFETCH(bool, propios);
+        QFETCH(QStringList, mensajes);
+        QFETCH(QString, quedan);
+        db->exec(QStringLiteral("ALTER TABLE CAB RENAME COLUMN cNumero TO CNUMERO"));
+        otra->exec(QStringLiteral("INSERT INTO CAB (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, CNUMERO)"
+                                  " VALUES (?, 6, '1998', '0951', '0')"),
+                   {kRuc});
+        if (anexos)
+            otra->exec(QStringLiteral("INSERT INTO ACTA (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, per_pag, tipo_asist,"
+                                      " saluti) VALUES (?, 6, '1998', '0951', '199801', '3', '999')"),
+                       {kRuc});
+        const QStringList antes = comunpersist::filasDeclaracion(*db, kRuc);
+        VentanaPrueba v;
+        v.nueva(kRuc);
+        if (propios)
+            v.leida() = fTrasAnexos(fDeclaracionLeida(*db, kRuc), v.leida());
+        msg::ScriptedAnswerer m;
+        if (accion == QLatin1String("salir"))
+            QVERIFY(cmdCancelar_Click(v, *db));
+        else
+            QCOMPARE(CmdGrabar_Click(v, *db), quedan == QLatin1String("la grabada"));
+        QStringList vistos;
+        for (const msg::ScriptedAnswerer::Shown &s : m.shown())
+            vistos << s.text;
+        QCOMPARE(vistos, mensajes);
+        const QStringList despues = comunpersist::filasDeclaracion(*db, kRuc);
+        if (quedan == QLatin1String("nada"))
+            QCOMPARE(despues, QStringList());
+        else if (quedan == QLatin1String("las mismas"))
+            QCOMPARE(despues, antes);
+        else
+            QCOMPARE(det(*db, "002"), kRuc);
+    }
+
+    // Each value of the fingerprint with its length: another user's change
+    // that moves a run of characters from one text column into the next
+    // (here "\u0A1F", whose two bytes would read as the mark between two
+    // values and the type of the next) is a change.
+    void valoresCorridos()
+    {
+        guardada();
+        const QString fijar = QStringLiteral("UPDATE CAB SET bcolibrad=?, nrocheque=?, cheque=?, efectivo=? WHERE DOC_ID_D=?");
+        const QString ta = QString(QChar(0x0A1F));
+        otra->exec(fijar, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                           QStringLiteral("x") + ta + QStringLiteral("y"), kRuc});
+        VentanaPrueba a;
+        abrir(a, *db);
+        otra->exec(fijar, {QStringLiteral("a") + ta + QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("x"),
+                           QStringLiteral("y"), kRuc});
+        const QStringList deB = comunpersist::filasDeclaracion(*db, kRuc);
+        a.m.setTexto(301, QStringLiteral("2,000"));
+        msg::ScriptedAnswerer m;
+        QVERIFY(!CmdGrabar_Click(a, *db));
+        QCOMPARE(m.shown().size(), 1);
+        QCOMPARE(m.shown().first().text, kModificada);
+        QCOMPARE(comunpersist::filasDeclaracion(*db, kRuc), deB);
     }
 
     // A column the host's table gains is compared like the others: another

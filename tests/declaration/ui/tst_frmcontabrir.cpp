@@ -217,6 +217,41 @@ private slots:
         QCOMPARE(filas("CAB", kAlfa) + filas("CAB", kBeta) + filas("CAB", kOtro), 5);
     }
 
+    // Another user's save landing while the chooser reads the declaration
+    // it asks about: the chooser keeps one state of it, never its header of
+    // before with its boxes of after. Here the save waits out the chooser's
+    // read and fails on the lock, and the delete of the declaration asked
+    // about goes ahead.
+    void preguntadaEnUnaLectura()
+    {
+        auto otra = Database::open(env->rutaBase);
+        otra->setBusyTimeout(200);
+        bool disparado = false;
+        db->setFaultHook([&](const QString &sql) {
+            if (disparado || !sql.startsWith(QLatin1String("SELECT")) || !sql.contains(QLatin1String(" FROM DET WHERE")))
+                return;
+            disparado = true;
+            try {
+                Transaction t(*otra);
+                otra->exec(QStringLiteral("UPDATE CAB SET estado=0 WHERE DOC_ID_D=?"), {kGamma});
+                otra->exec(QStringLiteral("UPDATE DET SET i_valor='7' WHERE DOC_ID_D=?"), {kGamma});
+                t.commit();
+            } catch (const DbError &) {
+            }
+        });
+        FrmContAbrir w;
+        w.iOpcion = 3;
+        w.show();
+        w.grdContrib->setCurrentCell(2, 0);
+        msg::ScriptedAnswerer a({msg::Yes});
+        w.grdContrib_DblClick();
+        db->setFaultHook({});
+        QVERIFY(disparado);
+        QCOMPARE(a.shown().size(), 1);
+        QCOMPARE(a.shown().first().text, QStringLiteral("¿Confirma que va a eliminar la declaración de\r\n\r\nGAMMA S.R.L.?"));
+        QCOMPARE(filas("CAB", kGamma) + filas("DET", kGamma) + filas("ACTA", kGamma), 0);
+    }
+
     // An empty list: the action asks nothing.
     void listaVacia()
     {

@@ -211,6 +211,40 @@ private slots:
         QCOMPARE(w.grdContrib->item(1, 4)->text(), QStringLiteral("98765"));
     }
 
+    // Another user's change landing while the chooser reads the send it
+    // asks about: the chooser keeps one state of it, so the change waits out
+    // the read and fails on the lock, and the send asked about is deleted.
+    void preguntadaEnUnaLectura()
+    {
+        auto otra = Database::open(m_env->rutaBase);
+        otra->setBusyTimeout(200);
+        bool disparado = false;
+        gdbBase->setFaultHook([&](const QString &sql) {
+            if (disparado || !sql.startsWith(QLatin1String("SELECT")) || !sql.contains(QLatin1String(" FROM HDET WHERE")))
+                return;
+            disparado = true;
+            try {
+                Transaction t(*otra);
+                const QString llave = QStringLiteral(" WHERE DOC_ID_D=? AND CORREL='2'");
+                otra->exec(QStringLiteral("UPDATE HCAB SET CONTROL='00000099'") + llave, {kAndina});
+                otra->exec(QStringLiteral("UPDATE HDET SET i_valor='7'") + llave, {kAndina});
+                t.commit();
+            } catch (const DbError &) {
+            }
+        });
+        giModoEnviada = 3;
+        FrmContAbrirEnv w;
+        w.show();
+        w.grdContrib->setCurrentCell(1, 0);
+        msg::ScriptedAnswerer r({msg::Yes});
+        w.grdContrib_DblClick();
+        gdbBase->setFaultHook({});
+        QVERIFY(disparado);
+        QCOMPARE(r.shown().size(), 1);
+        QCOMPARE(filas(QStringLiteral("HCAB")),
+                 (QStringList{"'20100066603'|'1'", "'20456123784'|'1'", "'20000000001'|'1'", "'20100066603'|'1'"}));
+    }
+
     // The last send deleted: the list is empty, the grid enabled at load
     // stays enabled, and the button asks nothing more.
     void eliminarElUltimo()

@@ -4,7 +4,6 @@
 #include "shell/core/modglobal.h"
 #include <QHash>
 #include <QSqlDriver>
-#include <QSqlRecord>
 
 QString fLlaveSql()
 {
@@ -16,16 +15,32 @@ QVariantList fLlave(const QString &ruc)
     return {ruc, gsPeriodo, gsFormulario};
 }
 
+bool fMismaColumna(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a.at(i).unicode();
+        const char16_t y = b.at(i).unicode();
+        if (x != y && !(x < 128 && y < 128 && QChar::toLower(x) == QChar::toLower(y)))
+            return false;
+    }
+    return true;
+}
+
 QStringList fColumnasTabla(const Database &db, const QString &tabla)
 {
     static QHash<QString, QStringList> columnas;
-    const QString clave = db.path() + QChar(0x1f) + tabla;
+    const QString clave = db.canonicalPath() + QChar(0x1f) + tabla;
     auto it = columnas.constFind(clave);
     if (it == columnas.constEnd()) {
-        const QSqlRecord estructura = db.handle().record(tabla);
         QStringList nombres;
-        for (int i = 0; i < estructura.count(); ++i)
-            nombres << estructura.fieldName(i);
+        for (const QVariantList &fila :
+             db.selectValues(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabla}))
+            nombres << fila.first().toString();
+        // Kept only once read: a table missing for a moment is read again next time.
+        if (nombres.isEmpty())
+            throw DbError(dberr::ErrorSql, QStringLiteral("Error en la instrucción SQL (no such table: %1).").arg(tabla));
         it = columnas.insert(clave, nombres);
     }
     return *it;
@@ -37,7 +52,7 @@ namespace {
 bool esDeLaLlave(const QString &columna)
 {
     for (const char *c : {"DOC_ID_D", "TIP_DOC_D", "PERIODO", "FORMULARIO"})
-        if (columna.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+        if (fMismaColumna(columna, QLatin1String(c)))
             return true;
     return false;
 }
@@ -53,7 +68,7 @@ struct Comparadas {
 Comparadas fComparadas(const Database &db, const QString &tabla)
 {
     static QHash<QString, Comparadas> hechas;
-    const QString clave = db.path() + QChar(0x1f) + tabla;
+    const QString clave = db.canonicalPath() + QChar(0x1f) + tabla;
     auto it = hechas.constFind(clave);
     if (it == hechas.constEnd()) {
         Comparadas c;
@@ -70,21 +85,28 @@ Comparadas fComparadas(const Database &db, const QString &tabla)
     return *it;
 }
 
-// Each value's type and text, Null apart from "", one after another.
+void pAgregarEntero(QByteArray &b, qint32 n)
+{
+    b.append(reinterpret_cast<const char *>(&n), sizeof n);
+}
+
+// The number of rows, then each value's type and length (-1 for Null) before
+// its text: no run of characters reads the same in another column or row.
 void pAgregarFilas(QByteArray &b, const QList<QVariantList> &filas)
 {
+    pAgregarEntero(b, qint32(filas.size()));
     for (const QVariantList &fila : filas) {
         for (const QVariant &v : fila) {
-            b += char(v.typeId());
+            pAgregarEntero(b, v.typeId());
             if (v.isNull()) {
-                b += '\x18';
-            } else {
-                const QString t = v.toString();
-                b.append(reinterpret_cast<const char *>(t.utf16()), t.size() * qsizetype(sizeof(char16_t)));
+                pAgregarEntero(b, -1);
+                continue;
             }
-            b += '\x1f';
+            const QString t = v.toString();
+            const qsizetype largo = t.size() * qsizetype(sizeof(char16_t));
+            pAgregarEntero(b, qint32(largo));
+            b.append(reinterpret_cast<const char *>(t.utf16()), largo);
         }
-        b += '\x1e';
     }
 }
 
@@ -133,25 +155,28 @@ DeclaracionGuardada fDeclaracionGuardada(const Database &db, const QString &ruc,
     DeclaracionGuardada g;
     // The header an annex calculator writes before the first save is no
     // declaration until the calculator's rows are under it.
-    const int numero = cc.columnas.indexOf(QStringLiteral("cNumero"), 0);
-    const bool desnuda = cab.size() == 1 && numero >= 0
+    qsizetype numero = 0;
+    while (numero < cc.columnas.size() && !fMismaColumna(cc.columnas.at(numero), QStringLiteral("cNumero")))
+        ++numero;
+    const bool desnuda = cab.size() == 1 && numero < cc.columnas.size()
         && vb::Trim(vb::CStr(cab.first().at(numero))) == QLatin1String("0");
     if (det.isEmpty() && (cab.isEmpty() || (desnuda && anexos.isEmpty())))
         return g;
     g.cabeceraSola = desnuda && det.isEmpty();
     QByteArray &b = g.huella;
-    b.reserve(16 * 12 * cab.size() + 48 * det.size() + 40 * anexos.size());
+    b.reserve(12 + 16 * 16 * cab.size() + 64 * det.size() + 48 * anexos.size());
     pAgregarFilas(b, cab);
-    b += '\x1d';
     pAgregarFilas(b, det);
-    b += '\x1d';
     pAgregarFilas(b, anexos);
     g.columnasAnexos = ca.columnas;
     g.anexos = std::move(anexos);
     return g;
 }
 
-DeclaracionLeida fDeclaracionLeida(const Database &db, const QString &ruc, const TablasDeclaracion &t)
+namespace {
+
+// The declaration as read inside the caller's transaction.
+DeclaracionLeida fLeida(const Database &db, const QString &ruc, const TablasDeclaracion &t)
 {
     DeclaracionGuardada g = fDeclaracionGuardada(db, ruc, t);
     DeclaracionLeida l{ruc, g.huella, g.cabeceraSola};
@@ -159,6 +184,17 @@ DeclaracionLeida fDeclaracionLeida(const Database &db, const QString &ruc, const
     l.columnasAnexos = std::move(g.columnasAnexos);
     l.anexosGuardados = std::move(g.anexos);
     return l;
+}
+
+} // namespace
+
+DeclaracionLeida fDeclaracionLeida(Database &db, const QString &ruc, const TablasDeclaracion &t)
+{
+    // One read: a write landing between the three tables' reads would
+    // leave a state the declaration never had. Nothing to commit: the
+    // scope's end lets the read lock go.
+    const Transaction lectura(db, false);
+    return fLeida(db, ruc, t);
 }
 
 DeclaracionLeida fTrasAnexos(const DeclaracionLeida &nueva, const DeclaracionLeida &antes)
@@ -200,7 +236,7 @@ ResultadoEscritura fEscribirVigilada(Database &db, const EscrituraVigilada &e)
         return r;
     }
     e.escribir(db);
-    r.nueva = fDeclaracionLeida(db, e.ruc, e.tablas);
+    r.nueva = fLeida(db, e.ruc, e.tablas);
     try {
         t->commit();
     } catch (const DbError &error) {

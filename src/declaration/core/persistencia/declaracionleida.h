@@ -16,8 +16,13 @@
 QString fLlaveSql();
 QVariantList fLlave(const QString &ruc);
 
+// Two names of one column as SQLite takes them: ASCII letters without case.
+bool fMismaColumna(const QString &a, const QString &b);
+
 // The columns of tabla in their order, as the database names them (read
-// once per database: the tables do not change while the program runs).
+// once per database file: the tables do not change while the program
+// runs). Raises DbError when they cannot be read, and reads them again
+// the next time.
 QStringList fColumnasTabla(const Database &db, const QString &tabla);
 
 struct DeclaracionLeida {
@@ -57,8 +62,8 @@ struct TablasDeclaracion {
 struct DeclaracionGuardada {
     // Every column of its header, detail and annex rows but the key they
     // share (each table's columns as the database names them, so a column
-    // added to a table is compared too), each value with its type, as bytes
-    // to compare (a few kilobytes, kept whole: hashing them
+    // added to a table is compared too), each value with its type and its
+    // length, as bytes to compare (a few kilobytes, kept whole: hashing them
     // cost more than reading them). Empty when nothing is stored: no detail
     // row, and no header but the bare one an annex calculator makes before
     // the first save (cNumero "0") with no annex row under it. Annex rows
@@ -73,8 +78,9 @@ struct DeclaracionGuardada {
 };
 DeclaracionGuardada fDeclaracionGuardada(const Database &db, const QString &ruc,
                                          const TablasDeclaracion &t = TablasDeclaracion::declaracion());
-// What a window keeps of the declaration of ruc as it reads or writes it now.
-DeclaracionLeida fDeclaracionLeida(const Database &db, const QString &ruc,
+// What a window keeps of the declaration of ruc as it reads or writes it
+// now, its three tables read in one read transaction.
+DeclaracionLeida fDeclaracionLeida(Database &db, const QString &ruc,
                                    const TablasDeclaracion &t = TablasDeclaracion::declaracion());
 // The window's state after a calculator wrote: what is stored now, the
 // declaration as loaded or saved kept as it was.

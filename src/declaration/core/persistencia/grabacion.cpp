@@ -45,8 +45,7 @@ const QSet<QString> &codigosTexto()
 
 bool esFecha(const QString &columna)
 {
-    return columna.compare(QLatin1String("fec_pro"), Qt::CaseInsensitive) == 0
-        || columna.compare(QLatin1String("fec_pago"), Qt::CaseInsensitive) == 0;
+    return fMismaColumna(columna, QStringLiteral("fec_pro")) || fMismaColumna(columna, QStringLiteral("fec_pago"));
 }
 
 } // namespace
@@ -156,7 +155,7 @@ Registro fRegistroCompleto(const Database &db, const QString &tabla, const QSqlR
         QVariant valor;
         bool asignado = false;
         for (const Campo &c : asignados) {
-            if (c.nombre.compare(nombre, Qt::CaseInsensitive) == 0) {
+            if (fMismaColumna(c.nombre, nombre)) {
                 valor = c.valor;
                 asignado = true;
                 break;
