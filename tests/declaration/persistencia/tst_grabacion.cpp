@@ -1,5 +1,6 @@
 // The save ("&Grabar"): DET rows worked out by hand, the CAB header for cash
 // and cheque, the ACTA rows of the annex type, and a save interrupted half-way.
+#include "declaration/core/comandos/grabar.h"
 #include "declaration/core/persistencia/grabacion.h"
 #include "platform/msgbox.h"
 #include "comunpersist.h"

@@ -1,5 +1,4 @@
 #include "declaration/core/persistencia/declaracionleida.h"
-#include "platform/runlog.h"
 #include "platform/vbruntime.h"
 #include "shell/core/modglobal.h"
 #include <QHash>
@@ -173,20 +172,77 @@ DeclaracionGuardada fDeclaracionGuardada(const Database &db, const QString &ruc,
     return g;
 }
 
-namespace {
-
-// The declaration as read inside the caller's transaction.
-DeclaracionLeida fLeida(const Database &db, const QString &ruc, const TablasDeclaracion &t)
+DeclaracionLeida::DeclaracionLeida(const QString &ruc, DeclaracionGuardada g)
+    : m_ruc(ruc), m_huella(g.huella), m_cabeceraSola(g.cabeceraSola), m_huellaGuardada(std::move(g.huella)),
+      m_columnasAnexos(std::move(g.columnasAnexos)), m_anexosGuardados(std::move(g.anexos))
 {
-    DeclaracionGuardada g = fDeclaracionGuardada(db, ruc, t);
-    DeclaracionLeida l{ruc, g.huella, g.cabeceraSola};
-    l.huellaGuardada = g.huella;
-    l.columnasAnexos = std::move(g.columnasAnexos);
-    l.anexosGuardados = std::move(g.anexos);
-    return l;
 }
 
-} // namespace
+void DeclaracionLeida::pTrasGrabar(const DeclaracionLeida &ahora)
+{
+    *this = ahora;
+    m_incierta.reset();
+}
+
+void DeclaracionLeida::pTrasAnexos(const DeclaracionLeida &ahora)
+{
+    // A window that knew another taxpayer's declaration, or none, had none
+    // loaded or saved under this one.
+    const bool misma = m_ruc == ahora.m_ruc;
+    m_ruc = ahora.m_ruc;
+    m_huella = ahora.m_huella;
+    m_cabeceraSola = ahora.m_cabeceraSola;
+    if (!misma) {
+        m_huellaGuardada.clear();
+        m_columnasAnexos.clear();
+        m_anexosGuardados.clear();
+    }
+    m_incierta.reset();
+}
+
+void DeclaracionLeida::pTrasIncierta(const DeclaracionLeida &escrita, bool anexos)
+{
+    auto otra = std::make_shared<DeclaracionLeida>(*this);
+    if (anexos)
+        otra->pTrasAnexos(escrita);
+    else
+        otra->pTrasGrabar(escrita);
+    m_incierta = std::move(otra);
+}
+
+CambioAjeno DeclaracionLeida::fComparar(const DeclaracionGuardada &ahora, const QString &ruc)
+{
+    // A stored declaration's window reads it when it opens; a new one's
+    // knows of none until it or its calculator writes.
+    const auto esperada = [&ruc](const DeclaracionLeida &l) { return l.m_ruc == ruc ? l.m_huella : QByteArray(); };
+    if (ahora.huella == esperada(*this)) {
+        m_incierta.reset();
+        return CambioAjeno::Ninguno;
+    }
+    if (m_incierta && ahora.huella == esperada(*m_incierta)) {
+        const std::shared_ptr<const DeclaracionLeida> escrita = std::move(m_incierta);
+        *this = *escrita;
+        return CambioAjeno::Ninguno;
+    }
+    if (esperada(*this).isEmpty())
+        return ahora.cabeceraSola ? CambioAjeno::Anexos : CambioAjeno::Registrada;
+    return ahora.huella.isEmpty() ? CambioAjeno::Eliminada : CambioAjeno::Modificada;
+}
+
+bool DeclaracionLeida::fAnexosPorDevolver(const QString &ruc, bool ventanaNueva) const
+{
+    // A new declaration never saved loses its bare header with the rows,
+    // but only the one this window's calculator stored: a window whose
+    // calculators stored nothing for this taxpayer removes nothing.
+    const bool propios = !ruc.isEmpty() && m_ruc == ruc && m_huella != m_huellaGuardada
+        && (!fNuncaGrabada() || (ventanaNueva && m_cabeceraSola));
+    return propios || (m_incierta && m_incierta->fAnexosPorDevolver(ruc, ventanaNueva));
+}
+
+DeclaracionLeida fDeclaracionLeidaAhora(const Database &db, const QString &ruc, const TablasDeclaracion &t)
+{
+    return DeclaracionLeida(ruc, fDeclaracionGuardada(db, ruc, t));
+}
 
 DeclaracionLeida fDeclaracionLeida(Database &db, const QString &ruc, const TablasDeclaracion &t)
 {
@@ -194,133 +250,5 @@ DeclaracionLeida fDeclaracionLeida(Database &db, const QString &ruc, const Tabla
     // leave a state the declaration never had. Nothing to commit: the
     // scope's end lets the read lock go.
     const Transaction lectura(db, false);
-    return fLeida(db, ruc, t);
-}
-
-DeclaracionLeida fTrasAnexos(const DeclaracionLeida &nueva, const DeclaracionLeida &antes)
-{
-    DeclaracionLeida l = nueva;
-    // A window that knew another taxpayer's declaration, or none, had none
-    // loaded or saved under this one.
-    const bool misma = antes.ruc == nueva.ruc;
-    l.huellaGuardada = misma ? antes.huellaGuardada : QByteArray();
-    l.columnasAnexos = misma ? antes.columnasAnexos : QStringList();
-    l.anexosGuardados = misma ? antes.anexosGuardados : QList<QVariantList>();
-    return l;
-}
-
-CambioAjeno fCambio(const DeclaracionGuardada &ahora, const QString &ruc, const DeclaracionLeida &leida)
-{
-    // A stored declaration's window reads it when it opens; a new one's
-    // knows of none until it or its calculator writes.
-    const QByteArray esperada = leida.ruc == ruc ? leida.huella : QByteArray();
-    if (ahora.huella == esperada)
-        return CambioAjeno::Ninguno;
-    if (esperada.isEmpty())
-        return ahora.cabeceraSola ? CambioAjeno::Anexos : CambioAjeno::Registrada;
-    return ahora.huella.isEmpty() ? CambioAjeno::Eliminada : CambioAjeno::Modificada;
-}
-
-ResultadoEscritura fEscribirVigilada(Database &db, const EscrituraVigilada &e)
-{
-    ResultadoEscritura r;
-    std::optional<Transaction> t(std::in_place, db, true);
-    // Looked at under the write lock: no other user's write comes in between.
-    if (e.propia && !e.propia(db)) {
-        r.estado = ResultadoEscritura::Estado::Propia;
-        return r;
-    }
-    r.cambio = fCambio(fDeclaracionGuardada(db, e.ruc, e.tablas), e.ruc, e.leida);
-    if (r.cambio != CambioAjeno::Ninguno) {
-        r.estado = ResultadoEscritura::Estado::Ajena;
-        return r;
-    }
-    e.escribir(db);
-    r.nueva = fLeida(db, e.ruc, e.tablas);
-    try {
-        t->commit();
-    } catch (const DbError &error) {
-        // The COMMIT may have taken effect before it failed (its rows on
-        // the disk, the folder's sync failing after): what is stored now
-        // says whether this write happened.
-        t.reset();
-        QByteArray ahora;
-        try {
-            Transaction lectura(db, false);
-            ahora = fDeclaracionGuardada(db, e.ruc, e.tablas).huella;
-            lectura.commit();
-        } catch (const DbError &) {
-            throw error;
-        }
-        if (ahora != r.nueva.huella)
-            throw error;
-        runlog::write(QStringLiteral("%1 se realizó, aunque la base de datos informó el error %2 al confirmar los"
-                                     " cambios: %3")
-                          .arg(e.que)
-                          .arg(error.number)
-                          .arg(error.description));
-    }
-    return r;
-}
-
-QString fTextoCambioAjeno(CambioAjeno c)
-{
-    switch (c) {
-    case CambioAjeno::Ninguno:
-        return QString();
-    case CambioAjeno::Registrada:
-        return QStringLiteral("Otro usuario grabó una declaración de este contribuyente después de que usted abrió"
-                              " esta ventana. Para no reemplazarla, no se ha grabado nada: salga sin grabar y ábrala"
-                              " con la opción modificar declaración.");
-    case CambioAjeno::Anexos:
-        return QStringLiteral("Otro usuario está registrando una declaración de este contribuyente y grabó sus anexos"
-                              " después de que usted abrió esta ventana. Para no tomar ni reemplazar sus importes, no"
-                              " se ha grabado nada: salga sin grabar.");
-    case CambioAjeno::Eliminada:
-        return QStringLiteral("Otro usuario eliminó esta declaración después de que usted la abrió o la grabó en"
-                              " esta ventana. No se ha grabado nada: salga sin grabar y, si aún la necesita,"
-                              " regístrela con la opción nueva declaración.");
-    case CambioAjeno::Modificada:
-        break;
-    }
-    return QStringLiteral("Otro usuario modificó esta declaración después de que usted la abrió o la grabó en esta"
-                          " ventana. Para no deshacer sus cambios, no se ha grabado nada: salga sin grabar y vuelva"
-                          " a abrirla con la opción modificar declaración.");
-}
-
-QString fTextoCambioAlEliminar(CambioAjeno c)
-{
-    if (c == CambioAjeno::Eliminada)
-        return fEliminadaAlConfirmar();
-    return QStringLiteral("Otro usuario modificó esta declaración mientras usted confirmaba su eliminación. Para"
-                          " no perder sus cambios, no se ha eliminado nada: si aún desea eliminarla, vuelva a"
-                          " elegir Eliminar.");
-}
-
-QString fEliminadaAlConfirmar()
-{
-    return QStringLiteral("Otro usuario eliminó esta declaración mientras usted confirmaba su eliminación.");
-}
-
-QString fAnexosAjenosAlSalir(bool nueva)
-{
-    if (nueva)
-        return QStringLiteral("Otro usuario modificó esta declaración después de que usted grabó sus anexos en esta"
-                              " ventana. Para no deshacer sus cambios, no se ha eliminado nada.");
-    return QStringLiteral("Otro usuario modificó esta declaración después de que usted grabó sus anexos en esta"
-                          " ventana. Para no deshacer sus cambios, sus anexos quedan como él los dejó.");
-}
-
-QString fNumeroOrdenAjenoEnLista()
-{
-    return QStringLiteral("Otro usuario registró un número de orden en esta declaración enviada después de que"
-                          " la lista la mostró. Para no perderlo, no se ha eliminado nada: si aún desea"
-                          " eliminarla, vuelva a elegir Eliminar.");
-}
-
-QString fNumeroOrdenAjenoEnVisor()
-{
-    return QStringLiteral("Otro usuario registró un número de orden en esta declaración enviada después de que"
-                          " usted la abrió. Para no reemplazarlo, no se ha registrado nada: salga y vuelva a"
-                          " abrirla para ver el número registrado.");
+    return fDeclaracionLeidaAhora(db, ruc, t);
 }
