@@ -128,6 +128,7 @@ void VisorEnviada::Form_Load(Database &db)
 
     modelo.setCampo(CamposEnviada::TxtNumOrdenE, vb::Trim(fila.norden));
     leido.norden = fila.norden;
+    leido.nordenIncierto.clear();
     modelo.setCampo(CamposEnviada::TxtControl, vb::Trim(fila.control));
 
     calculos().Calcular113();
