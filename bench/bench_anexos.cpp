@@ -107,7 +107,7 @@ void BM_GrabarCalculadora(benchmark::State &state)
                 a.setCelda(m, c, QString::number(m * 1000 + c * 10 + vuelta));
         state.ResumeTiming();
         try {
-            if (!a.fGrabar(*b.db, leida).isEmpty())
+            if (!a.fGrabar(*b.db, leida).ajeno.isEmpty())
                 state.SkipWithError("another user's change seen");
         } catch (const DbError &e) {
             state.SkipWithError(e.what());

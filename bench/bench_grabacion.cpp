@@ -9,6 +9,7 @@
 #include "../tests/declaration/persistencia/ventanaprueba.h"
 #include "../tests/support/testdb.h"
 #include "lecturadeclaracion.h"
+#include "declaration/core/comandos/grabar.h"
 #include "declaration/core/persistencia/grabacion.h"
 #include "platform/msgbox.h"
 #include "platform/vbruntime.h"

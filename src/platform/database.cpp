@@ -148,6 +148,7 @@ std::shared_ptr<Database> Database::open(const QString &path, const QString &wor
     try {
         db->scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         db->m_filePath = fi.absoluteFilePath();
+        db->m_canonicalPath = fi.canonicalFilePath();
         db->m_fileId = fileId(db->m_filePath);
         db->setBusyTimeout(kBusyTimeoutMs);
         // A commit is on the disk when it returns, its rollback journal's

@@ -59,6 +59,10 @@ public:
     QString path() const { return m_path; }
     // The device and inode of the file when it was opened.
     QPair<quint64, quint64> fileIdentity() const { return m_fileId; }
+    // The file opened, its links and ".." resolved when it was opened: one
+    // name for one file, whatever path named it and wherever the program
+    // has moved since.
+    QString canonicalPath() const { return m_canonicalPath; }
     QString workgroup() const { return m_workgroup; }
     QString user() const { return m_user; }
     QSqlDatabase handle() const;
@@ -131,6 +135,7 @@ private:
     DbError failure(const class QSqlError &e) const;
     QString m_path, m_workgroup, m_user, m_connection;
     QString m_filePath;                  // absolute: the programs change folder
+    QString m_canonicalPath;
     QPair<quint64, quint64> m_fileId;    // device and inode when opened
     std::function<void(const QString &)> m_fault;
     std::function<void(const QString &)> m_after;

@@ -2,6 +2,8 @@
 // amounts typed and the factors in force, and the ACTA rows it stores. The
 // factors are those of tests/fixtures/annexes/fac.txt.
 #include "annexes/core/asistenteanexo.h"
+#include "declaration/core/comandos/grabar.h"
+#include "declaration/core/comandos/cargar.h"
 #include "declaration/core/casillas/codigosdeclaracion.h"
 #include "shell/core/modglobal.h"
 #include "../declaration/persistencia/comunpersist.h"
@@ -9,7 +11,8 @@
 #include "../support/errorconfirmar.h"
 #include "comunanexos.h"
 #include "declaration/core/persistencia/carga.h"
-#include "declaration/core/reglas/validacion.h"
+#include "declaration/core/comandos/validacion.h"
+#include "declaration/core/persistencia/devolucion.h"
 #include "platform/msgbox.h"
 #include <QtTest>
 
@@ -117,11 +120,28 @@ class TstAsistenteAnexo : public QObject {
         v.m.bModificado = false;
     }
 
+    // A declaration window on a new declaration of kRuc (no IEAN) or on the
+    // one abrirGuardada() leaves, and box 131's calculator opened over it
+    // with 999 typed for January, not accepted yet.
+    std::unique_ptr<AsistenteAnexo> conEneroTecleado(VentanaPrueba &v, bool guardada)
+    {
+        if (guardada) {
+            abrirGuardada(v);
+        } else {
+            m_db->exec(QStringLiteral("INSERT INTO ERROR (CodError, DescError) VALUES ('0151', 'Grabada')"));
+            v.nueva(kRuc);
+            v.m.setCampo(Campos::OptIEAN, QStringLiteral("0"));
+        }
+        auto a = abrir("131", entrada(QString(), QString(), "0", QString(), guardada ? 1 : 0));
+        teclear(*a, 1, 0, "999");
+        return a;
+    }
+
     // "&Aceptar" of a calculator whose declaration window read what is stored now.
     QString grabar(AsistenteAnexo &a)
     {
         DeclaracionLeida leida = fDeclaracionLeida(*m_db, kRuc);
-        return a.fGrabar(*m_db, leida);
+        return a.fGrabar(*m_db, leida).ajeno;
     }
 
 private slots:
@@ -640,11 +660,11 @@ private slots:
         VentanaPrueba v;
         abrirGuardada(v);
         const QStringList antes = comunpersist::filasDeclaracion(*m_db, kRuc);
-        const QByteArray huella = fDeclaracionLeida(*m_db, kRuc).huella;
+        const QByteArray huella = fDeclaracionGuardada(*m_db, kRuc).huella;
 
         auto a = abrir("131", entrada(QString(), QString(), "0"));
         teclear(*a, 1, 0, "999");
-        QCOMPARE(a->fGrabar(*m_db, v.leida()), QString());
+        QCOMPARE(a->fGrabar(*m_db, v.leida()).fTextos(), QStringList());
         const QString enero = QStringLiteral("SELECT saluti FROM ACTA WHERE DOC_ID_D=? AND per_pag='199801'");
         QCOMPARE(m_db->scalar(enero, {kRuc}).toString(), QStringLiteral("999"));
         if (otroUsuario) {
@@ -664,7 +684,7 @@ private slots:
         } else if (respuesta == msg::No) {
             QCOMPARE(m.shown().size(), 1);
             QCOMPARE(comunpersist::filasDeclaracion(*m_db, kRuc), antes);
-            QCOMPARE(fDeclaracionLeida(*m_db, kRuc).huella, huella);
+            QCOMPARE(fDeclaracionGuardada(*m_db, kRuc).huella, huella);
             // The window now knows what is stored: a save after all is not refused.
             msg::ScriptedAnswerer m2;
             QVERIFY(CmdGrabar_Click(v, *m_db));
@@ -686,18 +706,14 @@ private slots:
     {
         QFETCH(bool, guardada);
         VentanaPrueba v;
-        if (guardada) {
-            abrirGuardada(v);
-        } else {
-            m_db->exec(QStringLiteral("INSERT INTO ERROR (CodError, DescError) VALUES ('0151', 'Grabada')"));
-            v.nueva(kRuc);
-            v.m.setCampo(Campos::OptIEAN, QStringLiteral("0"));
-        }
-        auto a = abrir("131", entrada(QString(), QString(), "0", QString(), guardada ? 1 : 0));
-        teclear(*a, 1, 0, "999");
+        auto a = conEneroTecleado(v, guardada);
         {
             ErrorAlConfirmar error(*m_db);
-            QCOMPARE(a->fGrabar(*m_db, v.leida()), QString());
+            const TextosEscritura t = a->fGrabar(*m_db, v.leida());
+            QCOMPARE(t.ajeno, QString());
+            QCOMPARE(t.aviso, QStringLiteral("Los anexos fueron grabados, pero el disco o la red informó el error 3043"
+                                             " al confirmar los cambios: Error de disco o de red (disk I/O error).\n"
+                                             "Revise el disco antes de continuar."));
             QVERIFY(error.ocurrio);
             QCOMPARE(error.lineas.size(), 1);
         }
@@ -708,6 +724,48 @@ private slots:
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT saluti FROM ACTA WHERE DOC_ID_D=? AND per_pag='199801'"), {kRuc})
                      .toString(),
                  QStringLiteral("999"));
+    }
+
+    // The COMMIT of "&Aceptar" reports an error and the read that would tell
+    // whether the rows are stored fails too: the error is raised, and the
+    // declaration window's next write takes the declaration as it knew it or
+    // as the calculator wrote it, whichever is stored. Its save stores with
+    // the calculator's rows; its Salir without saving leaves the declaration
+    // as the window loaded it (a new one: nothing).
+    void aceptarSinRelectura_data()
+    {
+        QTest::addColumn<bool>("guardada");
+        QTest::addColumn<QString>("despues");
+        QTest::newRow("nueva, luego grabar") << false << "grabar";
+        QTest::newRow("nueva, luego salir") << false << "salir";
+        QTest::newRow("guardada, luego grabar") << true << "grabar";
+        QTest::newRow("guardada, luego salir") << true << "salir";
+    }
+    void aceptarSinRelectura()
+    {
+        QFETCH(bool, guardada);
+        QFETCH(QString, despues);
+        VentanaPrueba v;
+        auto a = conEneroTecleado(v, guardada);
+        const QStringList antes = comunpersist::filasDeclaracion(*m_db, kRuc);
+        {
+            ErrorAlConfirmar error(*m_db, ErrorAlConfirmar::Commit::Guarda, ErrorAlConfirmar::Relectura::Falla);
+            QVERIFY_THROWS_EXCEPTION(DbError, a->fGrabar(*m_db, v.leida()));
+            QVERIFY(error.ocurrio);
+        }
+        const QString enero = QStringLiteral("SELECT saluti FROM ACTA WHERE DOC_ID_D=? AND per_pag='199801'");
+        QCOMPARE(m_db->scalar(enero, {kRuc}).toString(), QStringLiteral("999"));
+        msg::ScriptedAnswerer m;
+        if (despues == QLatin1String("grabar")) {
+            QVERIFY(CmdGrabar_Click(v, *m_db));
+            QCOMPARE(m.shown().size(), 1);
+            QCOMPARE(m.shown().first().text, QStringLiteral("Grabada"));
+            QCOMPARE(m_db->scalar(enero, {kRuc}).toString(), QStringLiteral("999"));
+        } else {
+            QVERIFY(cmdCancelar_Click(v, *m_db));
+            QVERIFY(m.shown().isEmpty());
+            QCOMPARE(comunpersist::filasDeclaracion(*m_db, kRuc), antes);
+        }
     }
 };
 

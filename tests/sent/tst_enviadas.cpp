@@ -35,7 +35,7 @@ EnvioLeido abierto(const QString &docIdD, const QString &correl)
 RegistroOrden registrar(const QString &docIdD, const QString &correl, double norden)
 {
     EnvioLeido l = abierto(docIdD, correl);
-    return fRegistrarNumeroOrden(*gdbBase, docIdD, correl, norden, l);
+    return fRegistrarNumeroOrden(*gdbBase, docIdD, correl, norden, l).estado;
 }
 QStringList todo()
 {
@@ -73,7 +73,7 @@ private slots:
     {
         const QStringList antes = todo();
         const DeclaracionEnviada d = listada(kAndina, QStringLiteral("1"));
-        QCOMPARE(fEliminarEnviada(*gdbBase, d, preguntada(d)), QString());
+        QCOMPARE(fEliminarEnviada(*gdbBase, d, preguntada(d)).fTextos(), QStringList());
         QStringList quedan = antes;
         for (const QString &f : antes)
             if (f.startsWith(QStringLiteral("'%1'|'1998'|'1'|").arg(kAndina))
@@ -152,8 +152,8 @@ private slots:
             if (!sql.startsWith(QLatin1String("SELECT")))
                 sentencias << sql.section(QLatin1Char(' '), 0, 2);
         });
-        QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 4567, l), RegistroOrden::Registrado);
-        QCOMPARE(fEliminarEnviada(*gdbBase, d, p), QString());
+        QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 4567, l).estado, RegistroOrden::Registrado);
+        QCOMPARE(fEliminarEnviada(*gdbBase, d, p).fTextos(), QStringList());
         gdbBase->setFaultHook({});
         QCOMPARE(sentencias, (QStringList{"BEGIN IMMEDIATE", "UPDATE HCAB SET", "COMMIT",
                                           "BEGIN IMMEDIATE", "DELETE FROM HACTA",
@@ -192,7 +192,7 @@ private slots:
             otra->exec(otro + QStringLiteral(" WHERE DOC_ID_D=? AND PERIODO='1998' AND CORREL=?"), {kAndina, correl});
         }
         const QStringList antes = todo();
-        QCOMPARE(fEliminarEnviada(*gdbBase, mostrada, p), mensaje);
+        QCOMPARE(fEliminarEnviada(*gdbBase, mostrada, p).ajeno, mensaje);
         if (!mensaje.isEmpty()) {
             QCOMPARE(todo(), antes);
         } else {
@@ -210,36 +210,46 @@ private slots:
         EnvioLeido l = abierto(kAndina, QStringLiteral("2"));
         gdbBase->exec(QStringLiteral("DELETE FROM HCAB WHERE DOC_ID_D=? AND CORREL='2'"), {kAndina});
         const QStringList antes = todo();
-        QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 777, l), RegistroOrden::SinEnvio);
+        QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 777, l).estado, RegistroOrden::SinEnvio);
         QCOMPARE(todo(), antes);
     }
 
     // The COMMIT reports an error after the number is stored: registered,
-    // the viewer knows it as its own, and its next registration, with nobody
-    // else writing, stores instead of being refused.
+    // with the text the viewer shows naming the error; the viewer knows it
+    // as its own, and its next registration, with nobody else writing,
+    // stores instead of being refused.
     void registroConErrorTrasConfirmar()
     {
         EnvioLeido l = abierto(kAndina, QStringLiteral("2"));
         {
             ErrorAlConfirmar error(*gdbBase);
-            QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 111, l), RegistroOrden::Registrado);
+            const ResultadoRegistro r = fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 111, l);
+            QCOMPARE(r.estado, RegistroOrden::Registrado);
+            QCOMPARE(r.aviso, QStringLiteral("El número de orden fue registrado, pero el disco o la red informó el error"
+                                             " 3043 al confirmar los cambios: Error de disco o de red (disk I/O"
+                                             " error).\nRevise el disco antes de continuar."));
             QVERIFY(error.ocurrio);
             QCOMPARE(error.lineas.size(), 1);
         }
         QCOMPARE(vb::Trim(l.norden), QStringLiteral("111"));
-        QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 222, l), RegistroOrden::Registrado);
+        QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 222, l).estado, RegistroOrden::Registrado);
         QCOMPARE(gdbBase->scalar(QStringLiteral("SELECT NORDEN FROM HCAB WHERE DOC_ID_D=? AND PERIODO='1998' AND CORREL='2'"),
                                  {kAndina})
                      .toDouble(),
                  222.0);
     }
 
-    // The same for the chooser's delete: removed, and not reported as failed.
+    // The same for the chooser's delete: removed, not reported as failed,
+    // and the chooser is given the text that names the error.
     void eliminaConErrorTrasConfirmar()
     {
         const DeclaracionEnviada d = listada(kAndina, QStringLiteral("2"));
         ErrorAlConfirmar error(*gdbBase);
-        QCOMPARE(fEliminarEnviada(*gdbBase, d, preguntada(d)), QString());
+        const TextosEscritura t = fEliminarEnviada(*gdbBase, d, preguntada(d));
+        QCOMPARE(t.ajeno, QString());
+        QCOMPARE(t.aviso, QStringLiteral("La declaración enviada fue eliminada, pero el disco o la red informó el error"
+                                         " 3043 al confirmar los cambios: Error de disco o de red (disk I/O error).\n"
+                                         "Revise el disco antes de continuar."));
         QVERIFY(error.ocurrio);
         QCOMPARE(error.lineas.size(), 1);
         QVERIFY(!filas(QStringLiteral("HCAB")).contains(QStringLiteral("'%1'|'2'").arg(kAndina)));
@@ -252,7 +262,7 @@ private slots:
         EnvioLeido l;
         l.norden = listada(kAndina, QStringLiteral("2")).norden;
         const QStringList antes = todo();
-        QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 777, l), RegistroOrden::SinLeer);
+        QCOMPARE(fRegistrarNumeroOrden(*gdbBase, kAndina, QStringLiteral("2"), 777, l).estado, RegistroOrden::SinLeer);
         QCOMPARE(todo(), antes);
     }
 };

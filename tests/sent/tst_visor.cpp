@@ -8,6 +8,7 @@
 #include "declaration/core/casillas/listacasillas.h"
 #include "platform/msgbox.h"
 #include "sent/core/visorenviada.h"
+#include "../support/errorconfirmar.h"
 #include <QtTest>
 
 using namespace fixturesent;
@@ -399,6 +400,54 @@ private slots:
         a.m.setCampo(CamposEnviada::TxtNumOrdenE, QStringLiteral("333333"));
         QVERIFY(a.v.CmdGrabar_Click(*gdbBase));
         QCOMPARE(norden(QStringLiteral("2")), QStringLiteral("333333.0"));
+    }
+
+    // The COMMIT of a registration reports an error. Its number found stored,
+    // the viewer says it was registered and names the error; not readable
+    // again, the error is shown. Either way the viewer's next registration,
+    // with nobody else writing, stores.
+    void registroConErrorAlConfirmar_data()
+    {
+        QTest::addColumn<bool>("relee");
+        QTest::addColumn<QStringList>("mensajes");
+        QTest::newRow("guardado")
+            << true
+            << QStringList{QStringLiteral("El número de orden fue registrado, pero el disco o la red informó el error"
+                                          " 3043 al confirmar los cambios: Error de disco o de red (disk I/O error)."
+                                          "\nRevise el disco antes de continuar."),
+                           QStringLiteral("El número de orden fue registrado satisfactoriamente.")};
+        QTest::newRow("sin relectura") << false
+                                       << QStringList{QStringLiteral("Error de disco o de red (disk I/O error).\n 3043")};
+    }
+    void registroConErrorAlConfirmar()
+    {
+        QFETCH(bool, relee);
+        QFETCH(QStringList, mensajes);
+        Visor x;
+        x.cargar(envio(QStringLiteral("2"), QStringLiteral("4567")));
+        x.m.setCampo(CamposEnviada::TxtNumOrdenE, QStringLiteral("111"));
+        {
+            ErrorAlConfirmar error(*gdbBase, ErrorAlConfirmar::Commit::Guarda,
+                                   relee ? ErrorAlConfirmar::Relectura::Posible : ErrorAlConfirmar::Relectura::Falla);
+            msg::ScriptedAnswerer r;
+            QCOMPARE(x.v.CmdGrabar_Click(*gdbBase), relee);
+            QVERIFY(error.ocurrio);
+            QStringList vistos;
+            for (const msg::ScriptedAnswerer::Shown &s : r.shown())
+                vistos << s.text;
+            QCOMPARE(vistos, mensajes);
+            if (relee) {
+                QCOMPARE(r.shown().first().style, 48);
+                QCOMPARE(r.shown().first().title, visor::Titulo);
+            }
+        }
+        QCOMPARE(norden(QStringLiteral("2")), QStringLiteral("111.0"));
+        x.m.setCampo(CamposEnviada::TxtNumOrdenE, QStringLiteral("222"));
+        msg::ScriptedAnswerer r;
+        QVERIFY(x.v.CmdGrabar_Click(*gdbBase));
+        QCOMPARE(r.shown().size(), 1);
+        QCOMPARE(r.shown().first().text, visor::MsgRegistrado);
+        QCOMPARE(norden(QStringLiteral("2")), QStringLiteral("222.0"));
     }
 
     // The send could not be read when the viewer opened (the database locked,

@@ -9,7 +9,7 @@
 // window's Change events do: a typed cell runs the month's chain, the
 // updated amount the grand total.
 #include "annexes/core/definicionesasistente.h"
-#include "declaration/core/persistencia/declaracionleida.h"
+#include "declaration/core/persistencia/escrituravigilada.h"
 #include "platform/database.h"
 #include <QHash>
 #include <QObject>
@@ -82,12 +82,13 @@ public:
     // "&Aceptar": the header of a new declaration, the removal of the other
     // annex types and the month rows, in one transaction, only while the
     // stored declaration is still `leida`, the one the declaration window
-    // that opened the calculator last read or wrote. Returns why nothing
-    // was written (another user changed, saved or deleted the declaration),
-    // or an empty text; `leida` then holds what was written, so that the
-    // window's own save and "&Salir" know the rows as its calculator left
-    // them. A failure raises DbError and leaves every row as it was.
-    QString fGrabar(Database &db, DeclaracionLeida &leida);
+    // that opened the calculator last read or wrote. Its texts say why
+    // nothing was written (another user changed, saved or deleted the
+    // declaration), or that the rows were written though the COMMIT
+    // reported an error; written, `leida` knows them as its calculator left
+    // them, so that the window's own save and "&Salir" do too. A failure
+    // raises DbError and leaves every row as it was.
+    TextosEscritura fGrabar(Database &db, DeclaracionLeida &leida);
     // The assigned columns of month m's row as the save writes them (key,
     // typed amounts, type, factor), before the control code.
     Registro fFilaActa(int mes) const;

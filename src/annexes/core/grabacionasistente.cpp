@@ -27,20 +27,18 @@ Registro AsistenteAnexo::fFilaActa(int mes) const
     return r;
 }
 
-QString AsistenteAnexo::fGrabar(Database &db, DeclaracionLeida &leida)
+TextosEscritura AsistenteAnexo::fGrabar(Database &db, DeclaracionLeida &leida)
 {
     EscrituraVigilada e;
     e.que = QStringLiteral("La grabación de los anexos de la declaración de ") + m_ruc;
+    e.hecho = QStringLiteral("Los anexos fueron grabados");
     e.ruc = m_ruc;
-    e.leida = leida;
-    e.escribir = [this](Database &d) { pEscribir(d); };
-    const ResultadoEscritura r = fEscribirVigilada(db, e);
-    if (!r.escrita())
-        return fTextoCambioAjeno(r.cambio);
     // The window's next save finds what its own calculator stored; leaving
     // it without saving still knows the declaration as loaded or saved.
-    leida = fTrasAnexos(r.nueva, leida);
-    return QString();
+    e.anexos = true;
+    e.escribir = [this](Database &d, const DeclaracionLeida &) { pEscribir(d); };
+    const ResultadoEscritura r = fEscribirVigilada(db, e, leida);
+    return {fTextoCambioAjeno(r.cambio), r.aviso};
 }
 
 void AsistenteAnexo::pEscribir(Database &db)

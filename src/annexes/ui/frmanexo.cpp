@@ -1,7 +1,7 @@
 #include "annexes/ui/frmanexo.h"
 #include "annexes/ui/celdaanexo.h"
 #include "declaration/core/casillas/codigosdeclaracion.h"
-#include "declaration/core/persistencia/grabacion.h"
+#include "declaration/core/comandos/errorcomando.h"
 #include "declaration/core/casillas/modelocasillas.h"
 #include "declaration/ui/frm381.h"
 #include "platform/msgbox.h"
@@ -258,7 +258,7 @@ bool FrmAnexo::Form_Load()
         Transaction lectura(base(), false);
         m_asistente->pCargar(e);
         if (!m_origen && !gfrmDeclaracion)
-            m_leida = fDeclaracionLeida(base(), vb::Trim(e.ruc));
+            m_leida = fDeclaracionLeidaAhora(base(), vb::Trim(e.ruc));
         lectura.commit();
     } catch (const DbError &err) {
         pPunteroNormal();
@@ -309,10 +309,10 @@ void FrmAnexo::CmdGrabar_Click()
     if (enviada())
         return;
     pPunteroReloj();
-    QString ajeno;
+    TextosEscritura t;
     try {
         // Stored only while the declaration is still the one its window knows.
-        ajeno = m_asistente->fGrabar(base(), gfrmDeclaracion ? gfrmDeclaracion->leida : m_leida);
+        t = m_asistente->fGrabar(base(), gfrmDeclaracion ? gfrmDeclaracion->leida : m_leida);
     } catch (const DbError &e) {
         // Nothing was stored: the window stays with what was typed.
         pPunteroNormal();
@@ -320,12 +320,14 @@ void FrmAnexo::CmdGrabar_Click()
         return;
     }
     pPunteroNormal();
-    if (!ajeno.isEmpty()) {
+    if (!t.ajeno.isEmpty()) {
         // Nothing was stored: the window stays, and closing it leaves the
         // box as it opened.
-        msg::MsgBox(ajeno, 48, windowTitle());
+        msg::MsgBox(t.ajeno, 48, windowTitle());
         return;
     }
+    if (!t.aviso.isEmpty())
+        msg::MsgBox(t.aviso, 48, windowTitle());
     const QString mensaje = m_asistente->definicion().mensajeGrabado;
     if (!mensaje.isEmpty())
         msg::MsgBox(mensaje, 64);

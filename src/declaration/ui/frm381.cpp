@@ -9,7 +9,6 @@
 #include "declaration/core/casillas/modelocasillas.h"
 #include "declaration/core/respuestas/respuestaspestanas.h"
 #include "declaration/ui/formadepagozrv.h"
-#include "declaration/ui/frm381reglas.h"
 #include "declaration/ui/maskedbox.h"
 #include "declaration/ui/txtcasilla.h"
 #include "platform/msgbox.h"
@@ -183,7 +182,7 @@ Frm381::Frm381(QWidget *parent, bool soloLectura) : QDialog(parent), m_modelo(ne
         if (TxtCasilla *c = TxtValor(n))
             c->setFocus(Qt::OtherFocusReason);
     };
-    ctx.mostrarPagina = [this](int p) { enlace381::pTraerPagina(*this, p); };
+    ctx.mostrarPagina = [this](int p) { pTraerPagina(p); };
     ctx.importePago = [this](const QString &t) { m_modelo->setCampo(Campos::Importe, t); };
     m_despacho = new DespachoCasillas(*m_modelo, ctx, tablaDespachoDeclaracion(), this);
     Calcular113 = [this] { m_despacho->calculos().Calcular113(); };

@@ -12,6 +12,7 @@
 #include <functional>
 
 class DespachoCasillas;
+struct EstadoVentana;
 class FormaDePagoZRV;
 class MaskEdBox;
 class ModeloCasillas;
@@ -105,6 +106,19 @@ public:
 
     // Selects an option of a pair from code and runs its handler.
     void pSeleccionar(const QString &par, int index);
+
+    // The window's current state copied into `v` (variables, page, frames,
+    // page help, help line) before a call into the answers, checks or rules.
+    void pLeerVentana(EstadoVentana &v);
+    // Page `pagina` of SSTab1 in front without the click's handling.
+    void pMostrarPaginaBloqueada(int pagina);
+    // The content frames, the page entered and its help topic, as `v` has them.
+    void pAplicarPagina(const EstadoVentana &v);
+    // Brings page `pagina` of SSTab1 forward from code (a check of the save
+    // or the validation, the RUC check of a box): its content frames shown,
+    // iPestana and the help topic set, as a click on its tab would; the
+    // page's entry checks are not run.
+    void pTraerPagina(int pagina);
 
     // Hook for every instance as it is built (the stages that bind calculations
     // and handlers register here).

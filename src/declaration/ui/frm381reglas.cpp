@@ -17,8 +17,6 @@
 
 namespace {
 
-const char *const kContextoAyuda = "HelpContextID";
-
 QColor fColor(quint32 bgr) { return TxtCasilla::fColor(bgr); }
 
 quint32 fBgr(const QColor &c)
@@ -32,27 +30,6 @@ void pFondo(QWidget *w, quint32 bgr)
     p.setColor(QPalette::Base, fColor(bgr));
     p.setColor(QPalette::Disabled, QPalette::Base, fColor(bgr));
     w->setPalette(p);
-}
-
-void pMostrarPaginaBloqueada(Frm381 &w, int pagina)
-{
-    // A page brought forward by a check is no entry of the user's.
-    if (w.SSTab1->currentIndex() == pagina)
-        return;
-    const QSignalBlocker b(w.SSTab1);
-    w.SSTab1->setCurrentIndex(pagina);
-}
-
-// The content frames, the page entered and its help topic, as `v` has them.
-void pAplicarPagina(Frm381 &w, const EstadoVentana &v)
-{
-    for (int i = 0; i <= 5; ++i) {
-        QWidget *f = w.Frame1(i);
-        if (f && f->isHidden() == v.frame[i])
-            f->setVisible(v.frame[i]);
-    }
-    w.iPestana = v.iPestana;
-    w.SSTab1->setProperty(kContextoAyuda, v.helpContext);
 }
 
 // The page-0 controls that EstadoVentana names; the labels and the annex
@@ -128,7 +105,7 @@ void pAntes(Frm381 &w, ReglasDeclaracion &r)
 {
     VentanaReglas v(w);
     r.tomarVariables(v);
-    enlace381::pLeerVentana(w, r.ventana);
+    w.pLeerVentana(r.ventana);
 }
 
 ReglasDeclaracion *pEnlazar(Frm381 &w)
@@ -161,7 +138,7 @@ ReglasDeclaracion *pEnlazar(Frm381 &w)
     QObject::connect(w.MkePeriodo, &MaskEdBox::KeyPress, r, [r](int tecla) { r->MkePeriodo_KeyPress(tecla); });
 
     enlace381::pInstalarAyudaFondo(w, [&w, r] {
-        enlace381::pLeerVentana(w, r->ventana);
+        w.pLeerVentana(r->ventana);
         r->pAyudaFondo();
         enlace381::pAplicarVentana(w, r->ventana);
     });
@@ -206,46 +183,12 @@ void enlace381::pEnfocar(Frm381 &w, const QString &control)
         c->setFocus(Qt::OtherFocusReason);
 }
 
-void enlace381::pLeerVentana(Frm381 &w, EstadoVentana &v)
-{
-    v.iPestana = w.iPestana;
-    v.pagina = w.SSTab1->currentIndex();
-    for (int i = 0; i <= 5; ++i) {
-        if (QWidget *f = w.Frame1(i))
-            v.frame[i] = !f->isHidden();
-    }
-    const QVariant contexto = w.SSTab1->property(kContextoAyuda);
-    if (contexto.isValid())
-        v.helpContext = contexto.toInt();
-    v.ayuda = w.TxtAyuda->text();
-    v.ayuda1 = w.TxtAyuda1->text();
-    v.colorAyuda = fBgr(w.TxtAyuda->palette().color(QPalette::Text));
-    // The page a check brings forward is in front, with its content, before
-    // its message box.
-    v.alMostrarPagina = [&w, &v](int p) {
-        pMostrarPaginaBloqueada(w, p);
-        pAplicarPagina(w, v);
-    };
-}
-
-void enlace381::pTraerPagina(Frm381 &w, int pagina)
-{
-    if (pagina < 0 || pagina >= w.SSTab1->count())
-        return;
-    EstadoVentana v;
-    pLeerVentana(w, v);
-    v.alMostrarPagina = nullptr;
-    v.mostrarPagina(pagina);
-    pMostrarPaginaBloqueada(w, pagina);
-    pAplicarPagina(w, v);
-}
-
 void enlace381::pAplicarVentana(Frm381 &w, EstadoVentana &v)
 {
     v.alMostrarPagina = nullptr;
     if (v.pagina >= 0 && v.pagina < w.SSTab1->count())
-        pMostrarPaginaBloqueada(w, v.pagina);
-    pAplicarPagina(w, v);
+        w.pMostrarPaginaBloqueada(v.pagina);
+    w.pAplicarPagina(v);
 
     for (const QString &nombre : v.controles()) {
         const EstadoControl e = v.control(nombre);
@@ -278,7 +221,7 @@ void pRegistrarReglas()
     ReglasVentana &h = reglasVentana();
     h.ValidaDeclaracion = [](Frm381 &w) {
         ReglasDeclaracion &r = fReglas(w);
-        enlace381::pLeerVentana(w, r.ventana);
+        w.pLeerVentana(r.ventana);
         VentanaReglas v(w);
         const bool ok = r.ValidaDeclaracion(v);
         enlace381::pAplicarVentana(w, r.ventana);

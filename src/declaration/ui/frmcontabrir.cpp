@@ -118,10 +118,9 @@ void FrmContAbrir::CmdOpciones_Click(int index)
                                           + vb::Trim(nombre) + QStringLiteral("?"),
                                       292, windowTitle());
             if (r == msg::Yes) {
-                const QString ajeno = fEliminarDeclaracion(*gdbBase, ruc, preguntada);
-                if (!ajeno.isEmpty()) {
+                for (const QString &texto : fEliminarDeclaracion(*gdbBase, ruc, preguntada).fTextos()) {
                     pPunteroNormal();
-                    msg::MsgBox(ajeno, 48, windowTitle());
+                    msg::MsgBox(texto, 48, windowTitle());
                 }
                 pCargadatos();
             }

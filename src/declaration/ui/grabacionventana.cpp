@@ -1,9 +1,10 @@
 #include "grabacionventana.h"
-#include "declaration/core/persistencia/carga.h"
 #include "declaration/core/casillas/listacasillas.h"
-#include "declaration/core/reglas/validacion.h"
+#include "declaration/core/comandos/cargar.h"
+#include "declaration/core/comandos/errorcomando.h"
+#include "declaration/core/comandos/grabar.h"
+#include "declaration/core/comandos/validacion.h"
 #include "declaration/ui/frm381.h"
-#include "declaration/ui/frm381reglas.h"
 #include "declaration/ui/frmconsist.h"
 #include "declaration/ui/maskedbox.h"
 #include "declaration/ui/txtcasilla.h"
@@ -59,7 +60,7 @@ void VentanaFrm381::pPuntero(int p)
 void VentanaFrm381::pMostrarPagina(int pagina)
 {
     // A page brought to the front by a check is not an entry by the user.
-    enlace381::pTraerPagina(m_w, pagina);
+    m_w.pTraerPagina(pagina);
 }
 
 int VentanaFrm381::paginaActual() const { return m_w.SSTab1->currentIndex(); }

@@ -8,6 +8,10 @@ namespace {
 
 const QString kLlave = QStringLiteral(" WHERE DOC_ID_D=? AND TIP_DOC_D=6 AND PERIODO=? AND FORMULARIO=? AND CORREL=?");
 
+const QString kNumeroOrdenAjenoEnLista = QStringLiteral(
+    "Otro usuario registró un número de orden en esta declaración enviada después de que la lista la mostró. Para"
+    " no perderlo, no se ha eliminado nada: si aún desea eliminarla, vuelva a elegir Eliminar.");
+
 QVariantList llave(const QString &docIdD, const QString &correl)
 {
     return {docIdD, gsPeriodo, gsFormulario, correl};
@@ -61,15 +65,15 @@ std::optional<QString> fNumeroOrdenGuardado(const Database &db, const QString &d
 
 } // namespace
 
-QString fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada, const DeclaracionLeida &preguntada)
+TextosEscritura fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada, DeclaracionLeida preguntada)
 {
     QString motivo;
     EscrituraVigilada e;
     e.que = QStringLiteral("La eliminación de la declaración enviada de ") + vb::Trim(mostrada.docIdD)
         + QStringLiteral(" (correlativo ") + mostrada.correl + QLatin1Char(')');
+    e.hecho = QStringLiteral("La declaración enviada fue eliminada");
     e.ruc = mostrada.docIdD;
     e.tablas = TablasDeclaracion::enviada(mostrada.correl);
-    e.leida = preguntada;
     // A number another user registered after the list showed the send is
     // not deleted unseen.
     e.propia = [&](Database &d) {
@@ -77,20 +81,20 @@ QString fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada, const
         if (!guardado)
             motivo = fEliminadaAlConfirmar();
         else if (vb::Trim(*guardado) != vb::Trim(mostrada.norden))
-            motivo = fNumeroOrdenAjenoEnLista();
+            motivo = kNumeroOrdenAjenoEnLista;
         return motivo.isEmpty();
     };
-    e.escribir = [&](Database &d) { pBorrarEnvio(d, mostrada.docIdD, mostrada.correl); };
-    const ResultadoEscritura r = fEscribirVigilada(db, e);
+    e.escribir = [&](Database &d, const DeclaracionLeida &) { pBorrarEnvio(d, mostrada.docIdD, mostrada.correl); };
+    const ResultadoEscritura r = fEscribirVigilada(db, e, preguntada);
     switch (r.estado) {
     case ResultadoEscritura::Estado::Escrita:
-        return QString();
+        return {QString(), r.aviso};
     case ResultadoEscritura::Estado::Propia:
-        return motivo;
+        return {motivo, QString()};
     case ResultadoEscritura::Estado::Ajena:
         break;
     }
-    return fTextoCambioAlEliminar(r.cambio);
+    return {fTextoCambioAlEliminar(r.cambio), QString()};
 }
 
 double fNumeroOrden(const QString &texto)
@@ -98,43 +102,54 @@ double fNumeroOrden(const QString &texto)
     return vb::Val(vb::Trim(texto));
 }
 
-RegistroOrden fRegistrarNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden,
-                                    EnvioLeido &leido)
+ResultadoRegistro fRegistrarNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden,
+                                        EnvioLeido &leido)
 {
     // A viewer whose load failed knows nothing it could check.
-    if (leido.filas.ruc != docIdD)
-        return RegistroOrden::SinLeer;
+    if (leido.filas.ruc() != docIdD)
+        return {RegistroOrden::SinLeer, QString()};
     RegistroOrden motivo = RegistroOrden::Registrado;
     QString escrito;
     EscrituraVigilada e;
     e.que = QStringLiteral("El registro del número de orden de la declaración enviada de ") + vb::Trim(docIdD)
         + QStringLiteral(" (correlativo ") + correl + QLatin1Char(')');
+    e.hecho = QStringLiteral("El número de orden fue registrado");
     e.ruc = docIdD;
     e.tablas = TablasDeclaracion::enviada(correl);
-    e.leida = leido.filas;
     // The number the viewer showed is the chooser's: another user's
-    // registered after the list read it is not replaced unseen.
+    // registered after the list read it is not replaced unseen. After a
+    // registration it could not read back, the number it wrote is the
+    // viewer's too.
     e.propia = [&](Database &d) {
         const std::optional<QString> guardado = fNumeroOrdenGuardado(d, docIdD, correl);
         if (!guardado)
             motivo = RegistroOrden::SinEnvio;
-        else if (vb::Trim(*guardado) != vb::Trim(leido.norden))
+        else if (vb::Trim(*guardado) != vb::Trim(leido.norden)
+                 && (leido.nordenIncierto.isNull() || vb::Trim(*guardado) != vb::Trim(leido.nordenIncierto)))
             motivo = RegistroOrden::CambioAjeno;
         return motivo == RegistroOrden::Registrado;
     };
-    e.escribir = [&](Database &d) {
+    e.escribir = [&](Database &d, const DeclaracionLeida &) {
         d.exec(QStringLiteral("UPDATE HCAB SET NORDEN=?") + kLlave, QVariantList{norden} + llave(docIdD, correl));
         escrito = fNumeroOrdenGuardado(d, docIdD, correl).value_or(QString());
     };
-    const ResultadoEscritura r = fEscribirVigilada(db, e);
+    ResultadoEscritura r;
+    try {
+        r = fEscribirVigilada(db, e, leido.filas);
+    } catch (const DbError &) {
+        if (leido.filas.fIncierta() && !escrito.isNull())
+            leido.nordenIncierto = escrito;
+        throw;
+    }
     switch (r.estado) {
     case ResultadoEscritura::Estado::Escrita:
-        leido = {r.nueva, escrito};
-        return RegistroOrden::Registrado;
+        leido.norden = escrito;
+        leido.nordenIncierto.clear();
+        return {RegistroOrden::Registrado, r.aviso};
     case ResultadoEscritura::Estado::Propia:
-        return motivo;
+        return {motivo, QString()};
     case ResultadoEscritura::Estado::Ajena:
         break;
     }
-    return r.cambio == CambioAjeno::Eliminada ? RegistroOrden::SinEnvio : RegistroOrden::CambioAjeno;
+    return {r.cambio == CambioAjeno::Eliminada ? RegistroOrden::SinEnvio : RegistroOrden::CambioAjeno, QString()};
 }

@@ -3,7 +3,7 @@
 // deletes one send and registers the order number KAVEN assigned to it.
 // Every value goes in bound; the key of a send is the declaration key (RUC,
 // document type 6, gsPeriodo, gsFormulario) and its CORREL.
-#include "declaration/core/persistencia/declaracionleida.h"
+#include "declaration/core/persistencia/escrituravigilada.h"
 #include "platform/database.h"
 #include <QDate>
 #include <QList>
@@ -31,10 +31,10 @@ QList<DeclaracionEnviada> fDeclaracionesEnviadas(const Database &db);
 // showed, in that order, in one transaction that takes the write lock at
 // once: all three or none; and only while the send is there with the order
 // number the list showed and its rows as they were when the user was asked
-// (`preguntada`). Empty when removed; else what the user is told (another
-// user deleted it, or registered a number since), and nothing is removed.
-// Raises DbError (nothing removed then).
-QString fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada, const DeclaracionLeida &preguntada);
+// (`preguntada`). Its texts say why nothing was removed (another user
+// deleted it, or registered a number since), or that it was removed though
+// its COMMIT reported an error. Raises DbError (nothing removed then).
+TextosEscritura fEliminarEnviada(Database &db, const DeclaracionEnviada &mostrada, DeclaracionLeida preguntada);
 
 // The order number of a typed text: the number of its trimmed digits; an
 // empty text gives 0.
@@ -46,6 +46,9 @@ double fNumeroOrden(const QString &texto);
 struct EnvioLeido {
     DeclaracionLeida filas;
     QString norden;
+    // After a registration whose outcome could not be read: the number it
+    // wrote, which the next registration takes as the viewer's as well.
+    QString nordenIncierto;
 };
 
 enum class RegistroOrden {
@@ -55,9 +58,16 @@ enum class RegistroOrden {
     CambioAjeno,   // another user registered a number, or changed the send, since it was shown
 };
 
+struct ResultadoRegistro {
+    RegistroOrden estado = RegistroOrden::Registrado;
+    // Registrado, though its COMMIT reported an error: what the viewer says.
+    QString aviso;
+};
+
 // The viewer's registration: stores norden in HCAB.NORDEN of the send, in
 // one transaction under the write lock, only while the send is still the
 // one `leido` says the viewer showed; `leido` then holds what was stored.
-// Raises DbError (nothing stored then).
-RegistroOrden fRegistrarNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden,
-                                    EnvioLeido &leido);
+// Raises DbError (nothing stored then, or, when what is stored could not
+// be read after the COMMIT's error, perhaps stored: `leido` takes either).
+ResultadoRegistro fRegistrarNumeroOrden(Database &db, const QString &docIdD, const QString &correl, double norden,
+                                        EnvioLeido &leido);

@@ -1,5 +1,6 @@
 #include "visorenviada.h"
-#include "declaration/core/persistencia/carga.h"
+#include "declaration/core/comandos/cargar.h"
+#include "declaration/core/comandos/errorcomando.h"
 #include "declaration/core/casillas/formatoimporte.h"
 #include "declaration/core/casillas/listacasillas.h"
 #include "declaration/core/respuestas/respuestasayuda.h"
@@ -127,6 +128,7 @@ void VisorEnviada::Form_Load(Database &db)
 
     modelo.setCampo(CamposEnviada::TxtNumOrdenE, vb::Trim(fila.norden));
     leido.norden = fila.norden;
+    leido.nordenIncierto.clear();
     modelo.setCampo(CamposEnviada::TxtControl, vb::Trim(fila.control));
 
     calculos().Calcular113();
@@ -187,7 +189,7 @@ void VisorEnviada::pAyudaFondo()
 
 bool VisorEnviada::CmdGrabar_Click(Database &db)
 {
-    RegistroOrden r = RegistroOrden::SinEnvio;
+    ResultadoRegistro r;
     try {
         r = fRegistrarNumeroOrden(db, modelo.campo(Campos::TxtNumRuc), gsCorrel,
                                   fNumeroOrden(modelo.campo(CamposEnviada::TxtNumOrdenE)), leido);
@@ -195,13 +197,15 @@ bool VisorEnviada::CmdGrabar_Click(Database &db)
         pMostrarError(e);
         return false;
     }
-    if (r != RegistroOrden::Registrado) {
-        const QString texto = r == RegistroOrden::SinEnvio ? visor::MsgNoRegistrado
-            : r == RegistroOrden::SinLeer                   ? visor::MsgNoLeida
-                                                            : fNumeroOrdenAjenoEnVisor();
+    if (r.estado != RegistroOrden::Registrado) {
+        const QString texto = r.estado == RegistroOrden::SinEnvio ? visor::MsgNoRegistrado
+            : r.estado == RegistroOrden::SinLeer                   ? visor::MsgNoLeida
+                                                                   : visor::MsgOrdenAjena;
         msg::MsgBox(texto, 48, ventana.titulo);
         return false;
     }
+    if (!r.aviso.isEmpty())
+        msg::MsgBox(r.aviso, 48, ventana.titulo);
     msg::MsgBox(visor::MsgRegistrado, 48, QStringLiteral("Mensaje"));
     giEstadoGrabacion = 1;
     bModificado = false;

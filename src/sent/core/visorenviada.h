@@ -31,6 +31,9 @@ inline const QString MsgNoRegistrado = QStringLiteral(
 inline const QString MsgNoLeida = QStringLiteral(
     "El número de orden no fue registrado: la declaración enviada no pudo leerse al abrirla. Salga y vuelva a"
     " abrirla.");
+inline const QString MsgOrdenAjena = QStringLiteral(
+    "Otro usuario registró un número de orden en esta declaración enviada después de que usted la abrió. Para no"
+    " reemplazarlo, no se ha registrado nada: salga y vuelva a abrirla para ver el número registrado.");
 inline const QString MsgGuardarCambios = QStringLiteral("¿Desea guardar los cambios?");
 }
 

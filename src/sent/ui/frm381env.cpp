@@ -163,7 +163,7 @@ void Frm381Env::pConstruirPagina0()
 
 void Frm381Env::pConVentana(const std::function<void()> &f)
 {
-    enlace381::pLeerVentana(*this, m_visor->ventana);
+    pLeerVentana(m_visor->ventana);
     f();
     enlace381::pAplicarVentana(*this, m_visor->ventana);
 }

@@ -111,10 +111,9 @@ void FrmContAbrirEnv::CmdOpciones_Click(int index)
                                       windowTitle());
             if (r == msg::Yes) {
                 gsCorrel = d.correl;
-                const QString ajeno = fEliminarEnviada(fBase(), d, preguntada);
-                if (!ajeno.isEmpty()) {
+                for (const QString &texto : fEliminarEnviada(fBase(), d, preguntada).fTextos()) {
                     pPunteroNormal();
-                    msg::MsgBox(ajeno, 48, windowTitle());
+                    msg::MsgBox(texto, 48, windowTitle());
                 }
                 // Only the load disables the grid: emptied here it stays enabled.
                 pCargarLista(0);

@@ -19,6 +19,7 @@
 #include "ventanasanexo.h"
 #include "../../support/importespegados.h"
 #include "../../support/navegadorprueba.h"
+#include "../../support/errorconfirmar.h"
 #include "shell/ui/mdifrm.h"
 #include <QTemporaryDir>
 #include <QClipboard>
@@ -464,6 +465,39 @@ private slots:
         QCOMPARE(filasActa(*m_db), antes);
         QCOMPARE(m_db->scalar("SELECT COUNT(*) FROM CAB").toInt(), 0);
         QCOMPARE(w.dTotal, 1000.0);
+    }
+
+    // "&Aceptar" whose COMMIT reports an error after the rows are stored: the
+    // window says they were stored and names the error, then closes as after
+    // any save, handing back the new total.
+    void aceptarConErrorTrasConfirmar()
+    {
+        respuestas("0", "");
+        insertarActa(*m_db, "199804", "3", {"pago_r=1000"});
+        FrmAnexo131 w;
+        w.sRuc = kRuc;
+        w.iAccion = 0;
+        msg::ScriptedAnswerer respuestas;
+        QString titulo;
+        alAbrirse([&](FrmAnexo &v) {
+            teclear(v, "TxtPagos", 5, "500");
+            titulo = v.windowTitle();
+            ErrorAlConfirmar error(*m_db);
+            v.CmdGrabar->click();
+            QVERIFY(error.ocurrio);
+            QCOMPARE(error.lineas.size(), 1);
+        });
+        w.exec();
+        QCOMPARE(respuestas.shown().size(), 1);
+        QCOMPARE(respuestas.shown().first().text,
+                 QStringLiteral("Los anexos fueron grabados, pero el disco o la red informó el error 3043 al confirmar"
+                                " los cambios: Error de disco o de red (disk I/O error).\nRevise el disco antes de"
+                                " continuar."));
+        QCOMPARE(respuestas.shown().first().style, 48);
+        QCOMPARE(respuestas.shown().first().title, titulo);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(w.dTotal, 1500.0);
+        QCOMPARE(m_db->scalar("SELECT pago_r FROM ACTA WHERE per_pag='199805'").toString(), QStringLiteral("500"));
     }
 
     // Box 128 with the IEAN split: the frame with the amounts slides under

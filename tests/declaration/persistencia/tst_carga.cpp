@@ -2,6 +2,8 @@
 // a new declaration that never loads another taxpayer's rows, and the round
 // trip load-then-save that must give back exactly the stored rows.
 #include "comunpersist.h"
+#include "declaration/core/comandos/grabar.h"
+#include "declaration/core/comandos/cargar.h"
 #include "declaration/core/persistencia/carga.h"
 #include "platform/msgbox.h"
 #include "ventanaprueba.h"

@@ -4,8 +4,10 @@
 // read or saved it, and says so; the window keeps its edits and the stored
 // rows stay the other user's. Opened again, the declaration saves.
 #include "comunpersist.h"
+#include "declaration/core/comandos/grabar.h"
+#include "declaration/core/comandos/cargar.h"
 #include "declaration/core/persistencia/carga.h"
-#include "declaration/core/reglas/validacion.h"
+#include "declaration/core/comandos/validacion.h"
 #include "platform/msgbox.h"
 #include "ventanaprueba.h"
 #include "../../support/errorconfirmar.h"
@@ -23,6 +25,27 @@ using comunpersist::kModificada;
 const QString kRegistrada = QStringLiteral(
     "Otro usuario grabó una declaración de este contribuyente después de que usted abrió esta ventana. Para no"
     " reemplazarla, no se ha grabado nada: salga sin grabar y ábrala con la opción modificar declaración.");
+const QString kAnexosAjenos = QStringLiteral(
+    "Otro usuario está registrando una declaración de este contribuyente y grabó sus anexos después de que usted"
+    " abrió esta ventana. Para no tomar ni reemplazar sus importes, no se ha grabado nada: salga sin grabar.");
+
+// What a window says of a write its COMMIT reported an error for, the rows
+// found stored: `hecho`, then the error as the disk gave it.
+QString avisoAlConfirmar(const QString &hecho)
+{
+    return hecho
+        + QStringLiteral(", pero el disco o la red informó el error 3043 al confirmar los cambios: Error de disco o de"
+                         " red (disk I/O error).\nRevise el disco antes de continuar.");
+}
+const QString kErrorDisco = QStringLiteral("Error de disco o de red (disk I/O error).\n 3043");
+
+QStringList textos(const msg::ScriptedAnswerer &m)
+{
+    QStringList l;
+    for (const msg::ScriptedAnswerer::Shown &s : m.shown())
+        l << s.text;
+    return l;
+}
 
 QString det(const Database &db, const char *casilla)
 {
@@ -61,6 +84,20 @@ class TstDosSesiones : public QObject {
         v.modificar(kRuc);
         QVERIFY(pCargarCasillas(v, conexion));
         v.m.bModificado = false;
+    }
+
+    // A window on a new declaration, or on the one guardada() left, whose
+    // telephone was changed to 4455667.
+    void conTelefonoNuevo(VentanaPrueba &a, bool nueva)
+    {
+        if (nueva) {
+            a.nueva(kRuc);
+        } else {
+            guardada();
+            abrir(a, *db);
+        }
+        a.m.setCampo(Campos::TxtTelefono, QStringLiteral("4455667"));
+        a.m.bModificado = true;
     }
 
 private slots:
@@ -137,7 +174,7 @@ private slots:
         guardada();
         VentanaPrueba b;
         abrir(b, *otra);
-        QVERIFY(fEliminarDeclaracion(*db, kRuc, fDeclaracionLeida(*db, kRuc)).isEmpty());
+        QVERIFY(fEliminarDeclaracion(*db, kRuc, fDeclaracionLeida(*db, kRuc)).fTextos().isEmpty());
         b.m.setTexto(301, QStringLiteral("2,000"));
         msg::ScriptedAnswerer m;
         QVERIFY(!CmdGrabar_Click(b, *otra));
@@ -266,38 +303,35 @@ private slots:
     }
 
     // The COMMIT of a save reports an error after its rows are stored (the
-    // database folder's sync failing, say). The save happened: the user is
-    // told so, the error goes to the log, and the window's next save, with
-    // nobody else writing, stores what was typed instead of being refused.
+    // database folder's sync failing, say). The save happened: the window
+    // says so and names the error, so that the user checks the disk; the
+    // error goes to the log too, and the window's next save, with nobody
+    // else writing, stores what was typed instead of being refused.
     void errorTrasConfirmar_data()
     {
         QTest::addColumn<QString>("accion");
         QTest::addColumn<bool>("nueva");
-        QTest::newRow("grabar una nueva") << "grabar" << true;
-        QTest::newRow("grabar una guardada") << "grabar" << false;
-        QTest::newRow("validar una guardada") << "validar" << false;
+        QTest::addColumn<QString>("despues");   // what the command says once the write is told
+        QTest::newRow("grabar una nueva") << "grabar" << true << "Grabada";
+        QTest::newRow("grabar una guardada") << "grabar" << false << "Grabada";
+        QTest::newRow("validar una guardada")
+            << "validar" << false << "La información de la declaración no presenta inconsistencias.";
     }
     void errorTrasConfirmar()
     {
         QFETCH(QString, accion);
         QFETCH(bool, nueva);
+        QFETCH(QString, despues);
         VentanaPrueba a;
-        if (nueva) {
-            a.nueva(kRuc);
-        } else {
-            guardada();
-            abrir(a, *db);
-        }
-        a.m.setCampo(Campos::TxtTelefono, QStringLiteral("4455667"));
-        a.m.bModificado = true;
+        conTelefonoNuevo(a, nueva);
         {
             ErrorAlConfirmar error(*db);
             msg::ScriptedAnswerer m;
             QVERIFY(ejecutar(accion, a, *db));
             QVERIFY(error.ocurrio);
-            for (const msg::ScriptedAnswerer::Shown &s : m.shown())
-                QVERIFY2(!s.text.contains(QLatin1String("disk I/O")) && !s.text.startsWith(QLatin1String("Otro")),
-                         qPrintable(s.text));
+            QCOMPARE(textos(m), (QStringList{avisoAlConfirmar(QStringLiteral("La declaración fue grabada")), despues}));
+            QCOMPARE(m.shown().first().style, 48);
+            QCOMPARE(m.shown().first().title, a.caption());
             QCOMPARE(error.lineas.size(), 1);
             QVERIFY2(error.lineas.first().contains(QLatin1String("3043")), qPrintable(error.lineas.first()));
             QVERIFY(error.lineas.first().contains(kRuc));
@@ -310,6 +344,57 @@ private slots:
         QCOMPARE(m.shown().size(), 1);
         QCOMPARE(m.shown().first().text, QStringLiteral("Grabada"));
         QCOMPARE(det(*db, "301"), QStringLiteral("2000"));
+    }
+
+    // The COMMIT of a save reports an error and the read that would tell
+    // whether its rows are stored fails too: the error is shown, and the
+    // window's next save takes the declaration as it loaded it or as it
+    // wrote it, whichever is stored, as its own; only a third state, another
+    // user's, stops it.
+    void relecturaFallida_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<bool>("nueva");
+        QTest::addColumn<bool>("guarda");     // the COMMIT stored the rows before its error
+        QTest::addColumn<bool>("otroUsuario");   // another user's save comes after
+        QTest::newRow("grabar una nueva, guardada") << "grabar" << true << true << false;
+        QTest::newRow("grabar una guardada, guardada") << "grabar" << false << true << false;
+        QTest::newRow("validar una guardada, guardada") << "validar" << false << true << false;
+        QTest::newRow("grabar una nueva, no guardada") << "grabar" << true << false << false;
+        QTest::newRow("grabar una guardada, no guardada") << "grabar" << false << false << false;
+        QTest::newRow("grabar una guardada, guardada, otro usuario") << "grabar" << false << true << true;
+    }
+    void relecturaFallida()
+    {
+        QFETCH(QString, accion);
+        QFETCH(bool, nueva);
+        QFETCH(bool, guarda);
+        QFETCH(bool, otroUsuario);
+        VentanaPrueba a;
+        conTelefonoNuevo(a, nueva);
+        {
+            ErrorAlConfirmar error(*db, guarda ? ErrorAlConfirmar::Commit::Guarda : ErrorAlConfirmar::Commit::NoGuarda,
+                                   ErrorAlConfirmar::Relectura::Falla);
+            msg::ScriptedAnswerer m;
+            QVERIFY(!ejecutar(accion, a, *db));
+            QVERIFY(error.ocurrio);
+            QCOMPARE(textos(m), QStringList{kErrorDisco});
+            QCOMPARE(m.shown().first().title, QStringLiteral("Error"));
+        }
+        QCOMPARE(det(*db, "028"), guarda ? QStringLiteral("4455667") : nueva ? QString() : QStringLiteral("4412345"));
+        if (otroUsuario) {
+            VentanaPrueba b;
+            abrir(b, *otra);
+            b.m.setTexto(302, QStringLiteral("5,000"));
+            msg::ScriptedAnswerer m;
+            QVERIFY(CmdGrabar_Click(b, *otra));
+        }
+
+        a.m.setTexto(301, QStringLiteral("2,000"));
+        msg::ScriptedAnswerer m;
+        QCOMPARE(CmdGrabar_Click(a, *db), !otroUsuario);
+        QCOMPARE(textos(m), QStringList{otroUsuario ? kModificada : QStringLiteral("Grabada")});
+        QCOMPARE(det(*db, "301"), otroUsuario ? QStringLiteral("1000") : QStringLiteral("2000"));
     }
 
     // The same on the disk: a program saving twice, whose first COMMIT
@@ -354,8 +439,13 @@ private slots:
         {
             msg::ScriptedAnswerer m;
             QVERIFY(CmdGrabar_Click(a, *propia));
-            QCOMPARE(m.shown().size(), 1);
-            QCOMPARE(m.shown().first().text, QStringLiteral("Grabada"));
+            QCOMPARE(m.shown().size(), 2);
+            const QString aviso = m.shown().first().text;
+            QVERIFY2(aviso.startsWith(QStringLiteral("La declaración fue grabada, pero el disco o la red informó el"
+                                                     " error 3043 al confirmar los cambios: "))
+                         && aviso.endsWith(QStringLiteral("\nRevise el disco antes de continuar.")),
+                     qPrintable(aviso));
+            QCOMPARE(m.shown().at(1).text, QStringLiteral("Grabada"));
         }
         a.m.setTexto(301, QStringLiteral("2,000"));
         msg::ScriptedAnswerer m;
@@ -393,13 +483,15 @@ private slots:
 
     // The chooser's delete and Salir's removal of a new declaration's bare
     // header, their COMMIT reporting an error after the rows are gone: done,
-    // and said in the log only.
+    // said in the log, and Salir's window says it too.
     void eliminarConErrorTrasConfirmar()
     {
         guardada();
         const DeclaracionLeida preguntada = fDeclaracionLeida(*db, kRuc);
         ErrorAlConfirmar error(*db);
-        QCOMPARE(fEliminarDeclaracion(*db, kRuc, preguntada), QString());
+        const TextosEscritura t = fEliminarDeclaracion(*db, kRuc, preguntada);
+        QCOMPARE(t.ajeno, QString());
+        QCOMPARE(t.aviso, avisoAlConfirmar(QStringLiteral("La declaración fue eliminada")));
         QVERIFY(error.ocurrio);
         QCOMPARE(error.lineas.size(), 1);
         QVERIFY(comunpersist::filasDeclaracion(*db, kRuc).isEmpty());
@@ -415,14 +507,97 @@ private slots:
         VentanaPrueba v;
         v.nueva(kRuc);
         // As this window's calculator left them.
-        v.leida() = fTrasAnexos(fDeclaracionLeida(*db, kRuc), v.leida());
+        v.leida().pTrasAnexos(fDeclaracionLeida(*db, kRuc));
         ErrorAlConfirmar error(*db);
         msg::ScriptedAnswerer m;
         QVERIFY(cmdCancelar_Click(v, *db));
         QVERIFY(error.ocurrio);
-        QVERIFY(m.shown().isEmpty());
+        QCOMPARE(textos(m), QStringList{avisoAlConfirmar(QStringLiteral("La declaración sin grabar y sus anexos fueron eliminados"))});
+        QCOMPARE(m.shown().first().style, 48);
+        QCOMPARE(m.shown().first().title, v.caption());
         QCOMPARE(error.lineas.size(), 1);
         QVERIFY(comunpersist::filasDeclaracion(*db, kRuc).isEmpty());
+    }
+
+    // A header whose column the host spells CNUMERO (SQLite reads names
+    // without case): the bare header of a calculator that ran before the
+    // first save is still told apart from a saved declaration. Salir of the
+    // window whose calculator stored it removes it with its rows; another
+    // window's save is told of the other user's annexes; a bare header
+    // with no annex row under it is no declaration at all.
+    void cabeceraEnMayusculas_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<bool>("anexos");        // annex rows under the bare header
+        QTest::addColumn<bool>("propios");       // stored by this window's calculator
+        QTest::addColumn<QStringList>("mensajes");
+        QTest::addColumn<QString>("quedan");     // "nada", "las mismas" or "la grabada"
+        QTest::newRow("salir tras su asistente") << "salir" << true << true << QStringList() << "nada";
+        QTest::newRow("grabar tras el asistente de otro")
+            << "grabar" << true << false << QStringList{kAnexosAjenos} << "las mismas";
+        QTest::newRow("grabar sobre una cabecera sola")
+            << "grabar" << false << false << QStringList{QStringLiteral("Grabada")} << "la grabada";
+    }
+    void cabeceraEnMayusculas()
+    {
+        QFETCH(QString, accion);
+        QFETCH(bool, anexos);
+        QFETCH(bool, propios);
+        QFETCH(QStringList, mensajes);
+        QFETCH(QString, quedan);
+        db->exec(QStringLiteral("ALTER TABLE CAB RENAME COLUMN cNumero TO CNUMERO"));
+        otra->exec(QStringLiteral("INSERT INTO CAB (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, CNUMERO)"
+                                  " VALUES (?, 6, '1998', '0951', '0')"),
+                   {kRuc});
+        if (anexos)
+            otra->exec(QStringLiteral("INSERT INTO ACTA (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, per_pag, tipo_asist,"
+                                      " saluti) VALUES (?, 6, '1998', '0951', '199801', '3', '999')"),
+                       {kRuc});
+        const QStringList antes = comunpersist::filasDeclaracion(*db, kRuc);
+        VentanaPrueba v;
+        v.nueva(kRuc);
+        if (propios)
+            v.leida().pTrasAnexos(fDeclaracionLeida(*db, kRuc));
+        msg::ScriptedAnswerer m;
+        if (accion == QLatin1String("salir"))
+            QVERIFY(cmdCancelar_Click(v, *db));
+        else
+            QCOMPARE(CmdGrabar_Click(v, *db), quedan == QLatin1String("la grabada"));
+        QStringList vistos;
+        for (const msg::ScriptedAnswerer::Shown &s : m.shown())
+            vistos << s.text;
+        QCOMPARE(vistos, mensajes);
+        const QStringList despues = comunpersist::filasDeclaracion(*db, kRuc);
+        if (quedan == QLatin1String("nada"))
+            QCOMPARE(despues, QStringList());
+        else if (quedan == QLatin1String("las mismas"))
+            QCOMPARE(despues, antes);
+        else
+            QCOMPARE(det(*db, "002"), kRuc);
+    }
+
+    // Each value of the fingerprint with its length: another user's change
+    // that moves a run of characters from one text column into the next
+    // (here "\u0A1F", whose two bytes would read as the mark between two
+    // values and the type of the next) is a change.
+    void valoresCorridos()
+    {
+        guardada();
+        const QString fijar = QStringLiteral("UPDATE CAB SET bcolibrad=?, nrocheque=?, cheque=?, efectivo=? WHERE DOC_ID_D=?");
+        const QString ta = QString(QChar(0x0A1F));
+        otra->exec(fijar, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                           QStringLiteral("x") + ta + QStringLiteral("y"), kRuc});
+        VentanaPrueba a;
+        abrir(a, *db);
+        otra->exec(fijar, {QStringLiteral("a") + ta + QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("x"),
+                           QStringLiteral("y"), kRuc});
+        const QStringList deB = comunpersist::filasDeclaracion(*db, kRuc);
+        a.m.setTexto(301, QStringLiteral("2,000"));
+        msg::ScriptedAnswerer m;
+        QVERIFY(!CmdGrabar_Click(a, *db));
+        QCOMPARE(m.shown().size(), 1);
+        QCOMPARE(m.shown().first().text, kModificada);
+        QCOMPARE(comunpersist::filasDeclaracion(*db, kRuc), deB);
     }
 
     // A column the host's table gains is compared like the others: another

@@ -1,10 +1,12 @@
 // The save ("&Grabar"): DET rows worked out by hand, the CAB header for cash
 // and cheque, the ACTA rows of the annex type, and a save interrupted half-way.
+#include "declaration/core/comandos/grabar.h"
 #include "declaration/core/persistencia/grabacion.h"
 #include "platform/msgbox.h"
 #include "comunpersist.h"
 #include "ventanaprueba.h"
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QSqlRecord>
 #include <QtTest>
@@ -469,6 +471,68 @@ private slots:
         QCOMPARE(db->scalar(QStringLiteral("SELECT cNumero || estado FROM CAB")).toString(), cabAntes);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ACTA WHERE tipo_asist='2'")).toInt(), 15);
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM ACTA")).toInt(), 15);
+    }
+
+    // The columns a save compares are those of the database file it writes.
+    // Two files opened by one name relative to two folders (as a program
+    // that changes its folder may), the second one's ACTA with a column the
+    // first lacks: another user's change to that column alone stops a save
+    // in the second.
+    void columnasPorArchivo()
+    {
+        QTemporaryDir otraCarpeta;
+        QVERIFY(otraCarpeta.isValid());
+        QVERIFY(testdb::crearBase(otraCarpeta.filePath(env->dbName)));
+        auto otroUsuario = Database::open(otraCarpeta.filePath(env->dbName));
+        otroUsuario->exec(QStringLiteral("ALTER TABLE ACTA ADD COLUMN NOTA TEXT"));
+        const QString antes = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QFileInfo(env->rutaBase).absolutePath()));
+        {
+            auto primera = Database::open(env->dbName);
+            VentanaPrueba v;
+            v.nueva(kRuc);
+            msg::ScriptedAnswerer a;
+            QVERIFY(CmdGrabar_Click(v, *primera));
+        }
+        QVERIFY(QDir::setCurrent(otraCarpeta.path()));
+        auto segunda = Database::open(env->dbName);
+        QVERIFY(QDir::setCurrent(antes));
+        VentanaPrueba v;
+        v.nueva(kRuc);
+        {
+            msg::ScriptedAnswerer a;
+            QVERIFY(CmdGrabar_Click(v, *segunda));
+        }
+        otroUsuario->exec(QStringLiteral("UPDATE ACTA SET NOTA='de otro' WHERE DOC_ID_D=?"), {kRuc});
+        v.m.setTexto(301, QStringLiteral("2,000"));
+        msg::ScriptedAnswerer a;
+        QVERIFY(!CmdGrabar_Click(v, *segunda));
+        QCOMPARE(a.shown().size(), 1);
+        QCOMPARE(a.shown().first().text, comunpersist::kModificada);
+        QCOMPARE(filasDet(*segunda, kRuc).size(), 4);   // 002, 721, 987, 992: box 301 not stored
+    }
+
+    // A table whose columns cannot be read (ACTA renamed away by the host
+    // for a moment) fails the save with an error; once the table is back the
+    // next save stores: the failed read is not kept as the table's columns.
+    void columnasNoLeidas()
+    {
+        db->exec(QStringLiteral("ALTER TABLE ACTA RENAME TO ACTA_APARTE"));
+        VentanaPrueba v;
+        v.nueva(kRuc);
+        v.m.bModificado = true;
+        {
+            msg::ScriptedAnswerer a;
+            QVERIFY(!CmdGrabar_Click(v, *db));
+            QCOMPARE(a.shown().size(), 1);
+            QCOMPARE(a.shown().first().title, QStringLiteral("Error"));
+            QVERIFY2(a.shown().first().text.endsWith(QLatin1String("\n 3075")), qPrintable(a.shown().first().text));
+        }
+        QVERIFY(v.m.bModificado);
+        QCOMPARE(filasDet(*db, kRuc), QStringList());
+        db->exec(QStringLiteral("ALTER TABLE ACTA_APARTE RENAME TO ACTA"));
+        QVERIFY(grabar(v));
+        QCOMPARE(filasDet(*db, kRuc).size(), 4);
     }
 
     // The database file renamed or removed while the program has it open:

@@ -3,7 +3,7 @@
 // store with its 97 boxes, the window variables, the rule runs as flags and
 // a record of the screen effects asked for.
 #include "declaration/core/casillas/codigosdeclaracion.h"
-#include "declaration/core/persistencia/grabacion.h"
+#include "declaration/core/comandos/ventanadeclaracion.h"
 #include "declaration/core/casillas/listacasillas.h"
 #include "declaration/core/casillas/modelocasillas.h"
 #include "platform/database.h"

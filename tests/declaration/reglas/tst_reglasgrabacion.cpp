@@ -1,8 +1,9 @@
 // The rule runs behind "&Validar Decla." and "&Grabar": a stop rule keeps the
 // database untouched, the silent run decides the stored state.
+#include "declaration/core/comandos/grabar.h"
 #include "declaration/core/casillas/listacasillas.h"
 #include "declaration/core/reglas/reglasdeclaracion.h"
-#include "declaration/core/reglas/validacion.h"
+#include "declaration/core/comandos/validacion.h"
 #include "platform/msgbox.h"
 #include "platform/utilitario.h"
 #include "shell/core/modglobal.h"

@@ -4,8 +4,10 @@
 // nothing. The save and the validation read the update factors (box 332 set)
 // before they write, the cancel reads the header before it removes it.
 #include "../persistencia/comunpersist.h"
+#include "declaration/core/comandos/grabar.h"
+#include "declaration/core/comandos/cargar.h"
 #include "declaration/core/persistencia/carga.h"
-#include "declaration/core/reglas/validacion.h"
+#include "declaration/core/comandos/validacion.h"
 #include "declaration/ui/frmcontabrir.h"
 #include "platform/msgbox.h"
 #include "../persistencia/ventanaprueba.h"
@@ -120,7 +122,7 @@ private slots:
             cabeceraSola();
             v.nueva(kRuc);
             // Stored by this window's calculator: its cancel removes them.
-            v.leida() = fTrasAnexos(fDeclaracionLeida(*db, kRuc), v.leida());
+            v.leida().pTrasAnexos(fDeclaracionLeida(*db, kRuc));
         } else {
             guardada();
             if (accion == QLatin1String("cancelar guardada")) {

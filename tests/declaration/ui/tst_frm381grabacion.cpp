@@ -2,6 +2,8 @@
 // opened for modification (its calculations running as the boxes arrive)
 // and saved again without changes writes exactly the rows it had.
 #include "../persistencia/comunpersist.h"
+#include "declaration/core/comandos/grabar.h"
+#include "declaration/core/comandos/cargar.h"
 #include "declaration/core/persistencia/carga.h"
 #include "declaration/core/persistencia/grabacion.h"
 #include "declaration/core/casillas/modelocasillas.h"

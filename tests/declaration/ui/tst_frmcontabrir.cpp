@@ -1,6 +1,7 @@
 // The open/delete chooser: the list of the user's declarations, the delete
 // with its question, and the modify that opens the declaration window.
 #include "../persistencia/comunpersist.h"
+#include "../../support/errorconfirmar.h"
 #include "declaration/core/persistencia/carga.h"
 #include "declaration/ui/frmcontabrir.h"
 #include "platform/msgbox.h"
@@ -101,7 +102,7 @@ private slots:
             if (sql.startsWith(QLatin1String("DELETE")))
                 orden << sql.section(QLatin1Char(' '), 2, 2);
         });
-        QVERIFY(fEliminarDeclaracion(*db, kAlfa, fDeclaracionLeida(*db, kAlfa)).isEmpty());
+        QVERIFY(fEliminarDeclaracion(*db, kAlfa, fDeclaracionLeida(*db, kAlfa)).fTextos().isEmpty());
         db->setFaultHook({});
         QCOMPARE(orden, (QStringList{QStringLiteral("ACTA"), QStringLiteral("DET"), QStringLiteral("CAB")}));
         QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM CAB WHERE DOC_ID_D=? AND PERIODO='1998'"), {kAlfa}).toInt(), 0);
@@ -215,6 +216,68 @@ private slots:
         QCOMPARE(filas("CAB", kGamma) + filas("DET", kGamma) + filas("ACTA", kGamma), borrada ? 0 : 4);
         QCOMPARE(rucsDeLaLista(w), borrada ? (QStringList{kBeta, kAlfa}) : (QStringList{kBeta, kAlfa, kGamma}));
         QCOMPARE(filas("CAB", kAlfa) + filas("CAB", kBeta) + filas("CAB", kOtro), 5);
+    }
+
+    // Another user's save landing while the chooser reads the declaration
+    // it asks about: the chooser keeps one state of it, never its header of
+    // before with its boxes of after. Here the save waits out the chooser's
+    // read and fails on the lock, and the delete of the declaration asked
+    // about goes ahead.
+    void preguntadaEnUnaLectura()
+    {
+        auto otra = Database::open(env->rutaBase);
+        otra->setBusyTimeout(200);
+        bool disparado = false;
+        db->setFaultHook([&](const QString &sql) {
+            if (disparado || !sql.startsWith(QLatin1String("SELECT")) || !sql.contains(QLatin1String(" FROM DET WHERE")))
+                return;
+            disparado = true;
+            try {
+                Transaction t(*otra);
+                otra->exec(QStringLiteral("UPDATE CAB SET estado=0 WHERE DOC_ID_D=?"), {kGamma});
+                otra->exec(QStringLiteral("UPDATE DET SET i_valor='7' WHERE DOC_ID_D=?"), {kGamma});
+                t.commit();
+            } catch (const DbError &) {
+            }
+        });
+        FrmContAbrir w;
+        w.iOpcion = 3;
+        w.show();
+        w.grdContrib->setCurrentCell(2, 0);
+        msg::ScriptedAnswerer a({msg::Yes});
+        w.grdContrib_DblClick();
+        db->setFaultHook({});
+        QVERIFY(disparado);
+        QCOMPARE(a.shown().size(), 1);
+        QCOMPARE(a.shown().first().text, QStringLiteral("¿Confirma que va a eliminar la declaración de\r\n\r\nGAMMA S.R.L.?"));
+        QCOMPARE(filas("CAB", kGamma) + filas("DET", kGamma) + filas("ACTA", kGamma), 0);
+    }
+
+    // The delete's COMMIT reports an error after the rows are gone: the
+    // chooser says the declaration was deleted and names the error, and the
+    // list no longer shows it.
+    void eliminarConErrorTrasConfirmar()
+    {
+        FrmContAbrir w;
+        w.iOpcion = 3;
+        w.show();
+        w.grdContrib->setCurrentCell(2, 0);
+        msg::ScriptedAnswerer a({msg::Yes, msg::OK});
+        {
+            ErrorAlConfirmar error(*db);
+            w.grdContrib_DblClick();
+            QVERIFY(error.ocurrio);
+            QCOMPARE(error.lineas.size(), 1);
+        }
+        QCOMPARE(a.shown().size(), 2);
+        QCOMPARE(a.shown().at(1).text,
+                 QStringLiteral("La declaración fue eliminada, pero el disco o la red informó el error 3043 al"
+                                " confirmar los cambios: Error de disco o de red (disk I/O error).\nRevise el disco"
+                                " antes de continuar."));
+        QCOMPARE(a.shown().at(1).style, 48);
+        QCOMPARE(a.shown().at(1).title, QStringLiteral("Eliminar Declaraciones"));
+        QCOMPARE(filas("CAB", kGamma) + filas("DET", kGamma) + filas("ACTA", kGamma), 0);
+        QCOMPARE(rucsDeLaLista(w), (QStringList{kBeta, kAlfa}));
     }
 
     // An empty list: the action asks nothing.

@@ -170,7 +170,7 @@ class TstIdaVuelta : public QObject {
                                    " VALUES (?, 6, '1998', '0951', '0')"),
                     {e.sRuc});
         // As a calculator does: its window's save finds the rows it stored.
-        gfrmDeclaracion->leida = fTrasAnexos(fDeclaracionLeida(db, e.sRuc), gfrmDeclaracion->leida);
+        gfrmDeclaracion->leida.pTrasAnexos(fDeclaracionLeida(db, e.sRuc));
         t.commit();
         return m_totales.value(nombre);
     }

@@ -5,6 +5,7 @@
 // box, the tab pages, leaving it).
 #include "../fixturesent.h"
 #include "ventanasent.h"
+#include "../../support/errorconfirmar.h"
 #include "declaration/core/casillas/modelocasillas.h"
 #include "declaration/ui/txtcasilla.h"
 #include "platform/msgbox.h"
@@ -32,6 +33,12 @@ using namespace fixturesent;
 using namespace ventanasent;
 
 namespace {
+// The sends of HCAB once Andina's second (row 1 of the chooser) is deleted.
+QStringList sinElEnvioDos()
+{
+    return {"'20100066603'|'1'", "'20456123784'|'1'", "'20000000001'|'1'", "'20100066603'|'1'"};
+}
+
 DeclaracionEnviada envioDos()
 {
     DeclaracionEnviada d;
@@ -209,6 +216,64 @@ private slots:
         QCOMPARE(r.shown().at(1).title, QStringLiteral("Eliminar Declaraciones Enviadas"));
         QCOMPARE(filas(QStringLiteral("HCAB")), antes);
         QCOMPARE(w.grdContrib->item(1, 4)->text(), QStringLiteral("98765"));
+    }
+
+    // Another user's change landing while the chooser reads the send it
+    // asks about: the chooser keeps one state of it, so the change waits out
+    // the read and fails on the lock, and the send asked about is deleted.
+    void preguntadaEnUnaLectura()
+    {
+        auto otra = Database::open(m_env->rutaBase);
+        otra->setBusyTimeout(200);
+        bool disparado = false;
+        gdbBase->setFaultHook([&](const QString &sql) {
+            if (disparado || !sql.startsWith(QLatin1String("SELECT")) || !sql.contains(QLatin1String(" FROM HDET WHERE")))
+                return;
+            disparado = true;
+            try {
+                Transaction t(*otra);
+                const QString llave = QStringLiteral(" WHERE DOC_ID_D=? AND CORREL='2'");
+                otra->exec(QStringLiteral("UPDATE HCAB SET CONTROL='00000099'") + llave, {kAndina});
+                otra->exec(QStringLiteral("UPDATE HDET SET i_valor='7'") + llave, {kAndina});
+                t.commit();
+            } catch (const DbError &) {
+            }
+        });
+        giModoEnviada = 3;
+        FrmContAbrirEnv w;
+        w.show();
+        w.grdContrib->setCurrentCell(1, 0);
+        msg::ScriptedAnswerer r({msg::Yes});
+        w.grdContrib_DblClick();
+        gdbBase->setFaultHook({});
+        QVERIFY(disparado);
+        QCOMPARE(r.shown().size(), 1);
+        QCOMPARE(filas(QStringLiteral("HCAB")), sinElEnvioDos());
+    }
+
+    // The delete's COMMIT reports an error after the rows are gone: the
+    // chooser says the send was deleted and names the error.
+    void eliminarConErrorTrasConfirmar()
+    {
+        giModoEnviada = 3;
+        FrmContAbrirEnv w;
+        w.show();
+        w.grdContrib->setCurrentCell(1, 0);
+        msg::ScriptedAnswerer r({msg::Yes, msg::OK});
+        {
+            ErrorAlConfirmar error(*gdbBase);
+            w.grdContrib_DblClick();
+            QVERIFY(error.ocurrio);
+            QCOMPARE(error.lineas.size(), 1);
+        }
+        QCOMPARE(r.shown().size(), 2);
+        QCOMPARE(r.shown().at(1).text,
+                 QStringLiteral("La declaración enviada fue eliminada, pero el disco o la red informó el error 3043"
+                                " al confirmar los cambios: Error de disco o de red (disk I/O error).\nRevise el"
+                                " disco antes de continuar."));
+        QCOMPARE(r.shown().at(1).style, 48);
+        QCOMPARE(r.shown().at(1).title, QStringLiteral("Eliminar Declaraciones Enviadas"));
+        QCOMPARE(filas(QStringLiteral("HCAB")), sinElEnvioDos());
     }
 
     // The last send deleted: the list is empty, the grid enabled at load

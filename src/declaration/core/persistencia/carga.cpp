@@ -80,77 +80,26 @@ QString fTextoCargado(int n, const QString &valor, const FormatosCarga &f)
     return vb::Format(valor, kPantalla);
 }
 
-void pMostrarCasilla(VentanaDeclaracion &v, const QString &codigo, const QString &valor, const FormatosCarga &f)
+DeclaracionCargada fCargarDeclaracion(Database &db, const QString &ruc, const QString &rucCabecera,
+                                      const TablasDeclaracion &t)
 {
-    const int n = static_cast<int>(vb::Val(vb::Trim(codigo)));
-    switch (n) {
-    case 2:
-    case 721:
-        return;
-    case 5: v.setControl(Campos::TxtNumOrden, valor); return;
-    case 28: v.setControl(Campos::TxtTelefono, valor); return;
-    case 200:
-        v.setControl(Campos::MkePeriodo, vb::Right(valor, 2) + QLatin1Char('/') + vb::Mid(valor, 5, 2)
-                                             + QLatin1Char('/') + vb::Left(valor, 4));
-        return;
-    case 987: v.setControl(Campos::FormaPago, valor); return;
-    case 988: v.setControl(Campos::sDomiciliado, valor); return;
-    case 989: v.setControl(Campos::sRectifica, valor); return;
-    case 990: v.setControl(Campos::sAnexo, valor); return;
-    case 991: v.setControl(Campos::sIEAN, valor); return;
-    case 992: gsTasa = valor; return;
-    case 993: v.setControl(Campos::sAgraria, valor); return;
-    case 994: v.setControl(Campos::sConvenio, valor); return;
-    case 995: v.setControl(Campos::sExonerado, valor); return;
-    case 996: v.setControl(Campos::TxtNombre1A, valor); return;
-    case 997: v.setControl(Campos::TxtNombre1N, valor); return;
-    case 998: v.setControl(Campos::TxtNombreA, valor); return;
-    case 999: v.setControl(Campos::TxtNombreN, valor); return;
-    default:
-        break;
-    }
-    // A code of no box of this declaration has nowhere to go.
-    if (!v.modelo().existe(n))
-        return;
-    const QString texto = fTextoCargado(n, valor, f);
-    v.modelo().setTexto(n, texto);
-    // The modify set-up writes these back last: in the form the box shows,
-    // not as the digits stored (the viewer keeps 113 as stored).
-    if (n == 140) {
-        v.setControl(Campos::sCasilla140, texto);
-    } else if (n == 113) {
-        v.setControl(Campos::sCasilla113, texto);
-        v.setControl(Campos::sValor113, valor);
-    }
-}
-
-bool pCargarCasillas(VentanaDeclaracion &v, Database &db, const OrigenCarga &o)
-{
-    if (v.iAccion() == 0)
-        return false;
-
     // A send is one CORREL among the sends of the declaration.
-    const QString condicion = o.condicion();
-
-    // All read in one read transaction before the boxes take their values:
-    // what is shown, and what a later save of the window must still find
-    // stored, are one state of the declaration.
+    const QString condicion = t.condicion();
+    DeclaracionCargada c;
     Transaction lectura(db, false);
-    const QList<QSqlRecord> filas =
-        db.select(QStringLiteral("SELECT Casilla, i_valor FROM ") + o.detalle + condicion, o.llave(v.sRuc()));
-    const QString rucCabecera = vb::Trim(v.control(Campos::TxtNumRuc));
+    for (const QSqlRecord &r :
+         db.select(QStringLiteral("SELECT Casilla, i_valor FROM ") + t.detalle + condicion, t.llave(ruc)))
+        c.valores.append({texto(r, "Casilla"), texto(r, "i_valor")});
     const QList<QSqlRecord> cab =
-        db.select(QStringLiteral("SELECT bcolibrad, nrocheque FROM ") + o.cabecera + condicion, o.llave(rucCabecera));
-    v.leida() = fDeclaracionLeida(db, v.sRuc(), o);
-    lectura.commit();
-
-    for (const QSqlRecord &r : filas)
-        pMostrarCasilla(v, texto(r, "Casilla"), texto(r, "i_valor"), *o.formatos);
+        db.select(QStringLiteral("SELECT bcolibrad, nrocheque FROM ") + t.cabecera + condicion, t.llave(rucCabecera));
     if (!cab.isEmpty()) {
-        v.setControl(Campos::Banco, vb::CStr(cab.first().value(QStringLiteral("bcolibrad"))));
-        v.setControl(Campos::NumCheque, texto(cab.first(), "nrocheque"));
+        c.hayCabecera = true;
+        c.banco = vb::CStr(cab.first().value(QStringLiteral("bcolibrad")));
+        c.numcheque = texto(cab.first(), "nrocheque");
     }
-    return !filas.isEmpty();
+    c.leida = fDeclaracionLeidaAhora(db, ruc, t);
+    lectura.commit();
+    return c;
 }
 
 QList<DeclaracionRegistrada> fDeclaracionesRegistradas(const Database &db)
@@ -181,13 +130,13 @@ void pBorrarFilas(Database &db, const QString &docIdD)
 
 } // namespace
 
-QString fEliminarDeclaracion(Database &db, const QString &docIdD, const DeclaracionLeida &leida)
+TextosEscritura fEliminarDeclaracion(Database &db, const QString &docIdD, DeclaracionLeida preguntada)
 {
     EscrituraVigilada e;
     e.que = QStringLiteral("La eliminación de la declaración de ") + vb::Trim(docIdD);
+    e.hecho = QStringLiteral("La declaración fue eliminada");
     e.ruc = docIdD;
-    e.leida = leida;
-    e.escribir = [&docIdD](Database &d) { pBorrarFilas(d, docIdD); };
-    const ResultadoEscritura r = fEscribirVigilada(db, e);
-    return r.escrita() ? QString() : fTextoCambioAlEliminar(r.cambio);
+    e.escribir = [&docIdD](Database &d, const DeclaracionLeida &) { pBorrarFilas(d, docIdD); };
+    const ResultadoEscritura r = fEscribirVigilada(db, e, preguntada);
+    return {r.escrita() ? QString() : fTextoCambioAlEliminar(r.cambio), r.aviso};
 }

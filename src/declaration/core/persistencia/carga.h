@@ -1,6 +1,6 @@
 #pragma once
-// Loading a stored declaration back into the window, and the list of the
-// user's stored declarations for the open/delete chooser.
+// Reading a stored declaration back for its window, and the list of the
+// user's stored declarations for the open/delete chooser with its delete.
 #include "declaration/core/persistencia/grabacion.h"
 #include <QList>
 #include <QSet>
@@ -33,20 +33,20 @@ struct OrigenCarga : TablasDeclaracion {
     static OrigenCarga enviada(const QString &correl);
 };
 
-// Loads the DET rows of the declaration of sRuc into the window (each box
-// assignment runs the box's change handling) and the cheque data of CAB,
-// and keeps what is stored then as the window's leida().
-// False when the declaration has no DET row: the caller empties the boxes.
-// A new declaration (iAccion 0) never starts from stored rows: the rows found
-// under the previously accepted RUC belong to another taxpayer, so it returns
-// false without reading. A Null column reads as the empty text.
-bool pCargarCasillas(VentanaDeclaracion &v, Database &db,
-                     const OrigenCarga &origen = OrigenCarga::declaracion());
-
-// Puts one stored value into its box, control or window variable. Box 113
-// also keeps its stored value as it is (Campos::sValor113).
-void pMostrarCasilla(VentanaDeclaracion &v, const QString &codigo, const QString &valor,
-                     const FormatosCarga &formatos = FormatosCarga::declaracion());
+// What the load of a declaration reads: its DET codes and values
+// (trimmed, a Null as the empty text), the cheque data of its CAB row, and
+// what a later write of the window must still find stored; all in one read
+// transaction, so that what is shown and what is known are one state.
+struct DeclaracionCargada {
+    QList<ValorDet> valores;
+    bool hayCabecera = false;
+    QString banco;       // as stored
+    QString numcheque;   // trimmed
+    DeclaracionLeida leida;
+};
+// DET and the known state under ruc, the cheque data under rucCabecera.
+DeclaracionCargada fCargarDeclaracion(Database &db, const QString &ruc, const QString &rucCabecera,
+                                      const TablasDeclaracion &t = TablasDeclaracion::declaracion());
 
 // The text a box gets from its stored value.
 QString fTextoCargado(int casilla, const QString &valor,
@@ -65,8 +65,8 @@ QList<DeclaracionRegistrada> fDeclaracionesRegistradas(const Database &db);
 
 // The chooser's delete: removes ACTA, DET and CAB of one declaration (docIdD
 // as stored), in that order, in one transaction under the write lock, only
-// while the stored declaration is still the one `leida` says the chooser showed when
-// it asked. Returns why nothing was removed (another user changed or
-// deleted it meanwhile), or an empty text when it was removed. Raises
-// DbError (nothing removed then).
-QString fEliminarDeclaracion(Database &db, const QString &docIdD, const DeclaracionLeida &leida);
+// while the stored declaration is still the one `preguntada` says the
+// chooser showed when it asked. Its texts say why nothing was removed
+// (another user changed or deleted it meanwhile), or that it was removed
+// though its COMMIT reported an error. Raises DbError (nothing removed then).
+TextosEscritura fEliminarDeclaracion(Database &db, const QString &docIdD, DeclaracionLeida preguntada);

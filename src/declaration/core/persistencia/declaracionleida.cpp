@@ -1,10 +1,8 @@
 #include "declaration/core/persistencia/declaracionleida.h"
-#include "platform/runlog.h"
 #include "platform/vbruntime.h"
 #include "shell/core/modglobal.h"
 #include <QHash>
 #include <QSqlDriver>
-#include <QSqlRecord>
 
 QString fLlaveSql()
 {
@@ -16,16 +14,32 @@ QVariantList fLlave(const QString &ruc)
     return {ruc, gsPeriodo, gsFormulario};
 }
 
+bool fMismaColumna(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a.at(i).unicode();
+        const char16_t y = b.at(i).unicode();
+        if (x != y && !(x < 128 && y < 128 && QChar::toLower(x) == QChar::toLower(y)))
+            return false;
+    }
+    return true;
+}
+
 QStringList fColumnasTabla(const Database &db, const QString &tabla)
 {
     static QHash<QString, QStringList> columnas;
-    const QString clave = db.path() + QChar(0x1f) + tabla;
+    const QString clave = db.canonicalPath() + QChar(0x1f) + tabla;
     auto it = columnas.constFind(clave);
     if (it == columnas.constEnd()) {
-        const QSqlRecord estructura = db.handle().record(tabla);
         QStringList nombres;
-        for (int i = 0; i < estructura.count(); ++i)
-            nombres << estructura.fieldName(i);
+        for (const QVariantList &fila :
+             db.selectValues(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabla}))
+            nombres << fila.first().toString();
+        // Kept only once read: a table missing for a moment is read again next time.
+        if (nombres.isEmpty())
+            throw DbError(dberr::ErrorSql, QStringLiteral("Error en la instrucción SQL (no such table: %1).").arg(tabla));
         it = columnas.insert(clave, nombres);
     }
     return *it;
@@ -37,7 +51,7 @@ namespace {
 bool esDeLaLlave(const QString &columna)
 {
     for (const char *c : {"DOC_ID_D", "TIP_DOC_D", "PERIODO", "FORMULARIO"})
-        if (columna.compare(QLatin1String(c), Qt::CaseInsensitive) == 0)
+        if (fMismaColumna(columna, QLatin1String(c)))
             return true;
     return false;
 }
@@ -53,7 +67,7 @@ struct Comparadas {
 Comparadas fComparadas(const Database &db, const QString &tabla)
 {
     static QHash<QString, Comparadas> hechas;
-    const QString clave = db.path() + QChar(0x1f) + tabla;
+    const QString clave = db.canonicalPath() + QChar(0x1f) + tabla;
     auto it = hechas.constFind(clave);
     if (it == hechas.constEnd()) {
         Comparadas c;
@@ -70,21 +84,28 @@ Comparadas fComparadas(const Database &db, const QString &tabla)
     return *it;
 }
 
-// Each value's type and text, Null apart from "", one after another.
+void pAgregarEntero(QByteArray &b, qint32 n)
+{
+    b.append(reinterpret_cast<const char *>(&n), sizeof n);
+}
+
+// The number of rows, then each value's type and length (-1 for Null) before
+// its text: no run of characters reads the same in another column or row.
 void pAgregarFilas(QByteArray &b, const QList<QVariantList> &filas)
 {
+    pAgregarEntero(b, qint32(filas.size()));
     for (const QVariantList &fila : filas) {
         for (const QVariant &v : fila) {
-            b += char(v.typeId());
+            pAgregarEntero(b, v.typeId());
             if (v.isNull()) {
-                b += '\x18';
-            } else {
-                const QString t = v.toString();
-                b.append(reinterpret_cast<const char *>(t.utf16()), t.size() * qsizetype(sizeof(char16_t)));
+                pAgregarEntero(b, -1);
+                continue;
             }
-            b += '\x1f';
+            const QString t = v.toString();
+            const qsizetype largo = t.size() * qsizetype(sizeof(char16_t));
+            pAgregarEntero(b, qint32(largo));
+            b.append(reinterpret_cast<const char *>(t.utf16()), largo);
         }
-        b += '\x1e';
     }
 }
 
@@ -133,158 +154,101 @@ DeclaracionGuardada fDeclaracionGuardada(const Database &db, const QString &ruc,
     DeclaracionGuardada g;
     // The header an annex calculator writes before the first save is no
     // declaration until the calculator's rows are under it.
-    const int numero = cc.columnas.indexOf(QStringLiteral("cNumero"), 0);
-    const bool desnuda = cab.size() == 1 && numero >= 0
+    qsizetype numero = 0;
+    while (numero < cc.columnas.size() && !fMismaColumna(cc.columnas.at(numero), QStringLiteral("cNumero")))
+        ++numero;
+    const bool desnuda = cab.size() == 1 && numero < cc.columnas.size()
         && vb::Trim(vb::CStr(cab.first().at(numero))) == QLatin1String("0");
     if (det.isEmpty() && (cab.isEmpty() || (desnuda && anexos.isEmpty())))
         return g;
     g.cabeceraSola = desnuda && det.isEmpty();
     QByteArray &b = g.huella;
-    b.reserve(16 * 12 * cab.size() + 48 * det.size() + 40 * anexos.size());
+    b.reserve(12 + 16 * 16 * cab.size() + 64 * det.size() + 48 * anexos.size());
     pAgregarFilas(b, cab);
-    b += '\x1d';
     pAgregarFilas(b, det);
-    b += '\x1d';
     pAgregarFilas(b, anexos);
     g.columnasAnexos = ca.columnas;
     g.anexos = std::move(anexos);
     return g;
 }
 
-DeclaracionLeida fDeclaracionLeida(const Database &db, const QString &ruc, const TablasDeclaracion &t)
+DeclaracionLeida::DeclaracionLeida(const QString &ruc, DeclaracionGuardada g)
+    : m_ruc(ruc), m_huella(g.huella), m_cabeceraSola(g.cabeceraSola), m_huellaGuardada(std::move(g.huella)),
+      m_columnasAnexos(std::move(g.columnasAnexos)), m_anexosGuardados(std::move(g.anexos))
 {
-    DeclaracionGuardada g = fDeclaracionGuardada(db, ruc, t);
-    DeclaracionLeida l{ruc, g.huella, g.cabeceraSola};
-    l.huellaGuardada = g.huella;
-    l.columnasAnexos = std::move(g.columnasAnexos);
-    l.anexosGuardados = std::move(g.anexos);
-    return l;
 }
 
-DeclaracionLeida fTrasAnexos(const DeclaracionLeida &nueva, const DeclaracionLeida &antes)
+void DeclaracionLeida::pTrasGrabar(const DeclaracionLeida &ahora)
 {
-    DeclaracionLeida l = nueva;
+    *this = ahora;
+    m_incierta.reset();
+}
+
+void DeclaracionLeida::pTrasAnexos(const DeclaracionLeida &ahora)
+{
     // A window that knew another taxpayer's declaration, or none, had none
     // loaded or saved under this one.
-    const bool misma = antes.ruc == nueva.ruc;
-    l.huellaGuardada = misma ? antes.huellaGuardada : QByteArray();
-    l.columnasAnexos = misma ? antes.columnasAnexos : QStringList();
-    l.anexosGuardados = misma ? antes.anexosGuardados : QList<QVariantList>();
-    return l;
+    const bool misma = m_ruc == ahora.m_ruc;
+    m_ruc = ahora.m_ruc;
+    m_huella = ahora.m_huella;
+    m_cabeceraSola = ahora.m_cabeceraSola;
+    if (!misma) {
+        m_huellaGuardada.clear();
+        m_columnasAnexos.clear();
+        m_anexosGuardados.clear();
+    }
+    m_incierta.reset();
 }
 
-CambioAjeno fCambio(const DeclaracionGuardada &ahora, const QString &ruc, const DeclaracionLeida &leida)
+void DeclaracionLeida::pTrasIncierta(const DeclaracionLeida &escrita, bool anexos)
+{
+    auto otra = std::make_shared<DeclaracionLeida>(*this);
+    if (anexos)
+        otra->pTrasAnexos(escrita);
+    else
+        otra->pTrasGrabar(escrita);
+    m_incierta = std::move(otra);
+}
+
+CambioAjeno DeclaracionLeida::fComparar(const DeclaracionGuardada &ahora, const QString &ruc)
 {
     // A stored declaration's window reads it when it opens; a new one's
     // knows of none until it or its calculator writes.
-    const QByteArray esperada = leida.ruc == ruc ? leida.huella : QByteArray();
-    if (ahora.huella == esperada)
+    const auto esperada = [&ruc](const DeclaracionLeida &l) { return l.m_ruc == ruc ? l.m_huella : QByteArray(); };
+    if (ahora.huella == esperada(*this)) {
+        m_incierta.reset();
         return CambioAjeno::Ninguno;
-    if (esperada.isEmpty())
+    }
+    if (m_incierta && ahora.huella == esperada(*m_incierta)) {
+        const std::shared_ptr<const DeclaracionLeida> escrita = std::move(m_incierta);
+        *this = *escrita;
+        return CambioAjeno::Ninguno;
+    }
+    if (esperada(*this).isEmpty())
         return ahora.cabeceraSola ? CambioAjeno::Anexos : CambioAjeno::Registrada;
     return ahora.huella.isEmpty() ? CambioAjeno::Eliminada : CambioAjeno::Modificada;
 }
 
-ResultadoEscritura fEscribirVigilada(Database &db, const EscrituraVigilada &e)
+bool DeclaracionLeida::fAnexosPorDevolver(const QString &ruc, bool ventanaNueva) const
 {
-    ResultadoEscritura r;
-    std::optional<Transaction> t(std::in_place, db, true);
-    // Looked at under the write lock: no other user's write comes in between.
-    if (e.propia && !e.propia(db)) {
-        r.estado = ResultadoEscritura::Estado::Propia;
-        return r;
-    }
-    r.cambio = fCambio(fDeclaracionGuardada(db, e.ruc, e.tablas), e.ruc, e.leida);
-    if (r.cambio != CambioAjeno::Ninguno) {
-        r.estado = ResultadoEscritura::Estado::Ajena;
-        return r;
-    }
-    e.escribir(db);
-    r.nueva = fDeclaracionLeida(db, e.ruc, e.tablas);
-    try {
-        t->commit();
-    } catch (const DbError &error) {
-        // The COMMIT may have taken effect before it failed (its rows on
-        // the disk, the folder's sync failing after): what is stored now
-        // says whether this write happened.
-        t.reset();
-        QByteArray ahora;
-        try {
-            Transaction lectura(db, false);
-            ahora = fDeclaracionGuardada(db, e.ruc, e.tablas).huella;
-            lectura.commit();
-        } catch (const DbError &) {
-            throw error;
-        }
-        if (ahora != r.nueva.huella)
-            throw error;
-        runlog::write(QStringLiteral("%1 se realizó, aunque la base de datos informó el error %2 al confirmar los"
-                                     " cambios: %3")
-                          .arg(e.que)
-                          .arg(error.number)
-                          .arg(error.description));
-    }
-    return r;
+    // A new declaration never saved loses its bare header with the rows,
+    // but only the one this window's calculator stored: a window whose
+    // calculators stored nothing for this taxpayer removes nothing.
+    const bool propios = !ruc.isEmpty() && m_ruc == ruc && m_huella != m_huellaGuardada
+        && (!fNuncaGrabada() || (ventanaNueva && m_cabeceraSola));
+    return propios || (m_incierta && m_incierta->fAnexosPorDevolver(ruc, ventanaNueva));
 }
 
-QString fTextoCambioAjeno(CambioAjeno c)
+DeclaracionLeida fDeclaracionLeidaAhora(const Database &db, const QString &ruc, const TablasDeclaracion &t)
 {
-    switch (c) {
-    case CambioAjeno::Ninguno:
-        return QString();
-    case CambioAjeno::Registrada:
-        return QStringLiteral("Otro usuario grabó una declaración de este contribuyente después de que usted abrió"
-                              " esta ventana. Para no reemplazarla, no se ha grabado nada: salga sin grabar y ábrala"
-                              " con la opción modificar declaración.");
-    case CambioAjeno::Anexos:
-        return QStringLiteral("Otro usuario está registrando una declaración de este contribuyente y grabó sus anexos"
-                              " después de que usted abrió esta ventana. Para no tomar ni reemplazar sus importes, no"
-                              " se ha grabado nada: salga sin grabar.");
-    case CambioAjeno::Eliminada:
-        return QStringLiteral("Otro usuario eliminó esta declaración después de que usted la abrió o la grabó en"
-                              " esta ventana. No se ha grabado nada: salga sin grabar y, si aún la necesita,"
-                              " regístrela con la opción nueva declaración.");
-    case CambioAjeno::Modificada:
-        break;
-    }
-    return QStringLiteral("Otro usuario modificó esta declaración después de que usted la abrió o la grabó en esta"
-                          " ventana. Para no deshacer sus cambios, no se ha grabado nada: salga sin grabar y vuelva"
-                          " a abrirla con la opción modificar declaración.");
+    return DeclaracionLeida(ruc, fDeclaracionGuardada(db, ruc, t));
 }
 
-QString fTextoCambioAlEliminar(CambioAjeno c)
+DeclaracionLeida fDeclaracionLeida(Database &db, const QString &ruc, const TablasDeclaracion &t)
 {
-    if (c == CambioAjeno::Eliminada)
-        return fEliminadaAlConfirmar();
-    return QStringLiteral("Otro usuario modificó esta declaración mientras usted confirmaba su eliminación. Para"
-                          " no perder sus cambios, no se ha eliminado nada: si aún desea eliminarla, vuelva a"
-                          " elegir Eliminar.");
-}
-
-QString fEliminadaAlConfirmar()
-{
-    return QStringLiteral("Otro usuario eliminó esta declaración mientras usted confirmaba su eliminación.");
-}
-
-QString fAnexosAjenosAlSalir(bool nueva)
-{
-    if (nueva)
-        return QStringLiteral("Otro usuario modificó esta declaración después de que usted grabó sus anexos en esta"
-                              " ventana. Para no deshacer sus cambios, no se ha eliminado nada.");
-    return QStringLiteral("Otro usuario modificó esta declaración después de que usted grabó sus anexos en esta"
-                          " ventana. Para no deshacer sus cambios, sus anexos quedan como él los dejó.");
-}
-
-QString fNumeroOrdenAjenoEnLista()
-{
-    return QStringLiteral("Otro usuario registró un número de orden en esta declaración enviada después de que"
-                          " la lista la mostró. Para no perderlo, no se ha eliminado nada: si aún desea"
-                          " eliminarla, vuelva a elegir Eliminar.");
-}
-
-QString fNumeroOrdenAjenoEnVisor()
-{
-    return QStringLiteral("Otro usuario registró un número de orden en esta declaración enviada después de que"
-                          " usted la abrió. Para no reemplazarlo, no se ha registrado nada: salga y vuelva a"
-                          " abrirla para ver el número registrado.");
+    // One read: a write landing between the three tables' reads would
+    // leave a state the declaration never had. Nothing to commit: the
+    // scope's end lets the read lock go.
+    const Transaction lectura(db, false);
+    return fDeclaracionLeidaAhora(db, ruc, t);
 }

@@ -3,38 +3,27 @@
 // have one declaration open at once: every write of it (a save, a
 // calculator's annex rows, the removal of a bare header, a delete, an order
 // number) goes ahead only while it is still the one its window knows, so
-// that one user's write never undoes another's.
+// that one user's write never undoes another's (escrituravigilada.h).
 #include "platform/database.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <functional>
+#include <memory>
 
 // The key clause of a declaration's rows with its bound values.
 QString fLlaveSql();
 QVariantList fLlave(const QString &ruc);
 
+// Two names of one column as SQLite takes them: ASCII letters without case.
+bool fMismaColumna(const QString &a, const QString &b);
+
 // The columns of tabla in their order, as the database names them (read
-// once per database: the tables do not change while the program runs).
+// once per database file: the tables do not change while the program
+// runs). Raises DbError when they cannot be read, and reads them again
+// the next time.
 QStringList fColumnasTabla(const Database &db, const QString &tabla);
-
-struct DeclaracionLeida {
-    QString ruc;          // empty: the window has neither read nor written one
-    QByteArray huella;    // DeclaracionGuardada::huella of its rows then
-    // Those rows were the bare header and annex rows of a new declaration
-    // (DeclaracionGuardada::cabeceraSola): in a new declaration's window,
-    // the ones its calculator stored, which its "&Salir" removes.
-    bool cabeceraSola = false;
-
-    // The declaration as the window loaded it or last saved it, before its
-    // calculators stored rows of their own: what leaving without saving
-    // puts back. A calculator's write changes the fields above, not these.
-    QByteArray huellaGuardada;
-    QStringList columnasAnexos;            // of the rows below, key left out
-    QList<QVariantList> anexosGuardados;   // its annex rows then
-};
 
 // Where a declaration's rows are: CAB, DET and ACTA, or HCAB, HDET and HACTA
 // of one send (its CORREL).
@@ -57,8 +46,8 @@ struct TablasDeclaracion {
 struct DeclaracionGuardada {
     // Every column of its header, detail and annex rows but the key they
     // share (each table's columns as the database names them, so a column
-    // added to a table is compared too), each value with its type, as bytes
-    // to compare (a few kilobytes, kept whole: hashing them
+    // added to a table is compared too), each value with its type and its
+    // length, as bytes to compare (a few kilobytes, kept whole: hashing them
     // cost more than reading them). Empty when nothing is stored: no detail
     // row, and no header but the bare one an annex calculator makes before
     // the first save (cNumero "0") with no annex row under it. Annex rows
@@ -73,15 +62,9 @@ struct DeclaracionGuardada {
 };
 DeclaracionGuardada fDeclaracionGuardada(const Database &db, const QString &ruc,
                                          const TablasDeclaracion &t = TablasDeclaracion::declaracion());
-// What a window keeps of the declaration of ruc as it reads or writes it now.
-DeclaracionLeida fDeclaracionLeida(const Database &db, const QString &ruc,
-                                   const TablasDeclaracion &t = TablasDeclaracion::declaracion());
-// The window's state after a calculator wrote: what is stored now, the
-// declaration as loaded or saved kept as it was.
-DeclaracionLeida fTrasAnexos(const DeclaracionLeida &nueva, const DeclaracionLeida &antes);
 
-// How the stored declaration of ruc stands against the one a window knows
-// (a window that has read or written none expects none stored).
+// How the stored declaration of a taxpayer stands against the one a window
+// knows (a window that has read or written none expects none stored).
 enum class CambioAjeno {
     Ninguno,      // still the one the window knows
     Registrada,   // another user saved one where the window knew none
@@ -89,48 +72,66 @@ enum class CambioAjeno {
     Eliminada,    // another user deleted the one the window knew
     Modificada,   // another user changed it
 };
-CambioAjeno fCambio(const DeclaracionGuardada &ahora, const QString &ruc, const DeclaracionLeida &leida);
 
-// One write of a declaration's rows that goes ahead only while what is
-// stored is still what its window knows. Under the write lock it compares
-// the rows of `ruc` in `tablas` with `leida` (after the caller's own check,
-// when it has one), runs `escribir`, reads back what is stored and commits.
-// A COMMIT that reports an error is judged by what is stored, read afresh:
-// this write's rows there, it is reported as written and the error goes to
-// the run's log as one line, naming the write by `que`.
-struct EscrituraVigilada {
-    QString que;   // "La grabación de la declaración de 20100000009", ...
-    QString ruc;
-    TablasDeclaracion tablas = TablasDeclaracion::declaracion();
-    DeclaracionLeida leida;
-    // Run first, under the lock: false stops the write (the caller keeps why).
-    std::function<bool(Database &)> propia;
-    std::function<void(Database &)> escribir;
+// What a window knows of the stored declaration of one taxpayer: the state
+// it last read or wrote, which its next write must still find stored, and
+// the declaration as it loaded it or last saved it, which leaving without
+// saving puts back. A write moves it on by one of its two moments.
+class DeclaracionLeida {
+public:
+    // Neither read nor written: the window expects none stored.
+    DeclaracionLeida() = default;
+    // Just read: known, and as loaded.
+    DeclaracionLeida(const QString &ruc, DeclaracionGuardada g);
+
+    // Empty: the window has neither read nor written one.
+    const QString &ruc() const { return m_ruc; }
+
+    // After a save (or a validation, a delete, an order number, Salir's
+    // put-back): `ahora`, read under the write's lock, is both what the
+    // window knows and what leaving without saving leaves.
+    void pTrasGrabar(const DeclaracionLeida &ahora);
+    // After a calculator stored its rows: `ahora` is what the window knows;
+    // leaving without saving still puts back the declaration as loaded or
+    // saved (none, when it knew another taxpayer's or none).
+    void pTrasAnexos(const DeclaracionLeida &ahora);
+    // After a write whose outcome could not be read (its COMMIT reported an
+    // error, and so did the read that followed): the declaration is as the
+    // window knew it, or as the write would have left it at that moment.
+    void pTrasIncierta(const DeclaracionLeida &escrita, bool anexos);
+    bool fIncierta() const { return m_incierta != nullptr; }
+
+    // How `ahora`, stored under `ruc`, stands against what the window knows.
+    // After a write whose outcome could not be read, either state it may
+    // have left is the window's own, and the one found is known from then on.
+    CambioAjeno fComparar(const DeclaracionGuardada &ahora, const QString &ruc);
+
+    // The rows its calculators stored since the load or the last save are
+    // to be put back by leaving without saving: a stored declaration's, or a
+    // new one's bare header with its rows when this window (ventanaNueva)
+    // made it. Either state counts after a write it could not read back.
+    bool fAnexosPorDevolver(const QString &ruc, bool ventanaNueva) const;
+    // The declaration as loaded or saved: none (a new one never saved), or
+    // its annex rows with their columns, key left out.
+    bool fNuncaGrabada() const { return m_huellaGuardada.isEmpty(); }
+    const QStringList &columnasAnexos() const { return m_columnasAnexos; }
+    const QList<QVariantList> &anexosGuardados() const { return m_anexosGuardados; }
+
+private:
+    QString m_ruc;
+    QByteArray m_huella;            // DeclaracionGuardada::huella of what it knows
+    bool m_cabeceraSola = false;    // and that is a new one's bare header with its rows
+    QByteArray m_huellaGuardada;    // as loaded or saved
+    QStringList m_columnasAnexos;
+    QList<QVariantList> m_anexosGuardados;
+    // The other state a write it could not read back may have left.
+    std::shared_ptr<const DeclaracionLeida> m_incierta;
 };
 
-struct ResultadoEscritura {
-    enum class Estado { Escrita, Ajena, Propia };
-    Estado estado = Estado::Escrita;
-    CambioAjeno cambio = CambioAjeno::Ninguno;   // Ajena: another user's change
-    DeclaracionLeida nueva;                      // Escrita: what is stored now
-    bool escrita() const { return estado == Estado::Escrita; }
-};
-
-// Raises DbError when nothing was written, or when the COMMIT reported an
-// error and what is stored is not what this write wrote.
-ResultadoEscritura fEscribirVigilada(Database &db, const EscrituraVigilada &e);
-
-// The texts a window shows when another user's change stopped its write.
-// A save or a calculator's "&Aceptar":
-QString fTextoCambioAjeno(CambioAjeno c);
-// A delete confirmed while another user changed or deleted the declaration
-// or the send:
-QString fTextoCambioAlEliminar(CambioAjeno c);
-QString fEliminadaAlConfirmar();
-// "&Salir" without saving, the calculators' rows found changed by another user:
-QString fAnexosAjenosAlSalir(bool nueva);
-// A send's delete or order number, another user having registered a number
-// since the list or the viewer showed it:
-QString fNumeroOrdenAjenoEnLista();
-QString fNumeroOrdenAjenoEnVisor();
-
+// What a window keeps of the declaration of ruc as it reads or writes it
+// now, its three tables read in one read transaction.
+DeclaracionLeida fDeclaracionLeida(Database &db, const QString &ruc,
+                                   const TablasDeclaracion &t = TablasDeclaracion::declaracion());
+// The same inside the caller's transaction.
+DeclaracionLeida fDeclaracionLeidaAhora(const Database &db, const QString &ruc,
+                                        const TablasDeclaracion &t = TablasDeclaracion::declaracion());

@@ -1,9 +1,8 @@
 #include "declaration/core/persistencia/grabacion.h"
 #include "common/codigocontrol.h"
-#include "platform/msgbox.h"
+#include "declaration/core/casillas/codigosdeclaracion.h"
 #include "platform/vbruntime.h"
 #include "shell/core/modglobal.h"
-#include "shell/core/servicios.h"
 #include <QDate>
 #include <QSet>
 #include <QSqlDriver>
@@ -45,8 +44,7 @@ const QSet<QString> &codigosTexto()
 
 bool esFecha(const QString &columna)
 {
-    return columna.compare(QLatin1String("fec_pro"), Qt::CaseInsensitive) == 0
-        || columna.compare(QLatin1String("fec_pago"), Qt::CaseInsensitive) == 0;
+    return fMismaColumna(columna, QStringLiteral("fec_pro")) || fMismaColumna(columna, QStringLiteral("fec_pago"));
 }
 
 } // namespace
@@ -82,36 +80,6 @@ QString fFecha200(const QString &t)
 double fImporteCasilla(const QString &texto)
 {
     return vb::Val(vb::Format(texto, QStringLiteral("###########0")));
-}
-
-QList<ValorDet> fValoresDet(VentanaDeclaracion &v)
-{
-    QList<ValorDet> l;
-    const QList<int> casillas = v.aCasillas();
-    l.reserve(casillas.size() + 18);
-    for (int n : casillas)
-        l.append({fCodigoCasilla(n), vb::Trim(v.modelo().texto(n))});
-
-    for (const CodigosDeclaracion::CodigoEspecial &e : CodigosDeclaracion::CodigosCasillaEspecial()) {
-        const int c = e.codigo.toInt();
-        QString valor;
-        switch (c) {
-        case 2: valor = v.sRuc(); break;
-        case 200: valor = fFecha200(v.control(Campos::MkePeriodo)); break;
-        case 28: case 5: valor = vb::Trim(v.control(e.fuente)); break;
-        case 996: case 997: case 998: case 999: valor = vb::Left(v.control(e.fuente), CodigosDeclaracion::kLargoNombre); break;
-        case 992:
-            valor = CodigosDeclaracion::fCodigoTasa(v.respuesta(Campos::OptTipoCont),
-                                                    v.respuesta(Campos::OptConvEstab),
-                                                    v.respuesta(Campos::OptAgraria), gsTasa);
-            break;
-        case 721: valor = CodigosDeclaracion::VersionPrograma; break;
-        case 987: valor = v.control(Campos::FormaPago); break;
-        default: valor = v.respuesta(e.fuente); break;   // the yes/no answers
-        }
-        l.append({e.codigo, valor});
-    }
-    return l;
 }
 
 QList<double> fFactoresMensuales(const Database &db, const QString &casilla332,
@@ -156,7 +124,7 @@ Registro fRegistroCompleto(const Database &db, const QString &tabla, const QSqlR
         QVariant valor;
         bool asignado = false;
         for (const Campo &c : asignados) {
-            if (c.nombre.compare(nombre, Qt::CaseInsensitive) == 0) {
+            if (fMismaColumna(c.nombre, nombre)) {
                 valor = c.valor;
                 asignado = true;
                 break;
@@ -313,133 +281,22 @@ int EscrituraDeclaracion::pGrabarDetalle(const QList<ValorDet> &valores, const S
     return filas.size();
 }
 
-void pMostrarError(const DbError &e)
+TextosEscritura fGrabarDeclaracion(Database &db, const DeclaracionAGrabar &d, DeclaracionLeida &leida)
 {
-    msg::MsgBox(e.description + QLatin1Char('\n') + vb::Str(e.number), 0, QStringLiteral("Error"));
-}
-
-namespace {
-
-void pEscribirFilas(VentanaDeclaracion &v, Database &db, const QString &ruc, const SituacionAnexo &s, int estado)
-{
-    EscrituraDeclaracion w(db, ruc);
-    w.pGrabarActa(CodigosDeclaracion::fTipoAsistente(s.ieAN, s.anexo),
-                  fFactoresMensuales(db, v.modelo().texto(332), v.modelo().texto(333)));
-    EscrituraDeclaracion::Cabecera c;
-    // The "dd/mm/yyyy" text of today goes into a date column: stored as the date.
-    c.fecPro = QDate::currentDate();
-    c.formapago = v.control(Campos::FormaPago);
-    c.banco = v.control(Campos::Banco);
-    c.numcheque = v.control(Campos::NumCheque);
-    c.casilla180 = v.modelo().texto(180);
-    c.rectifica = v.respuesta(Campos::OptRectifica) == QLatin1String("1");
-    c.estado = estado;
-    w.pGrabarCabecera(c);
-    w.pGrabarDetalle(fValoresDet(v), s);
-}
-
-} // namespace
-
-bool fEscribirDeclaracion(VentanaDeclaracion &v, Database &db, const QString &ruc,
-                          const SituacionAnexo &s, int estado)
-{
-    ResultadoEscritura r;
-    try {
-        EscrituraVigilada e;
-        e.que = QStringLiteral("La grabación de la declaración de ") + vb::Trim(ruc);
-        e.ruc = ruc;
-        e.leida = v.leida();
-        e.escribir = [&](Database &d) { pEscribirFilas(v, d, ruc, s, estado); };
-        r = fEscribirVigilada(db, e);
-    } catch (const DbError &e) {
-        v.pPuntero(0);
-        pMostrarError(e);
-        return false;
-    }
-    if (!r.escrita()) {
-        // Shown once the write lock is let go.
-        v.pPuntero(0);
-        msg::MsgBox(fTextoCambioAjeno(r.cambio), 48, v.caption());
-        return false;
-    }
-    // What is stored now is what this window saved, calculators' rows included.
-    v.leida() = r.nueva;
-    return true;
-}
-
-namespace {
-
-// Steps 1 to 4 of the save, shared with the validation's taxpayer checks.
-bool fRucDeOcho(VentanaDeclaracion &v)
-{
-    if (vb::Trim(v.sRuc()).size() != 8)
-        return false;
-    msg::MsgBox(QStringLiteral("No puede grabar declaraciones con RUC de 8, modifique el RUC de 8 a 11 en el Modulo de Registro de Declarantes."),
-                64, v.caption());
-    v.pPuntero(0);
-    return true;
-}
-
-} // namespace
-
-bool fContribuyenteAceptado(VentanaDeclaracion &v)
-{
-    if (v.iAccion() != 0)
-        return true;
-    if (vb::Trim(vb::Left(v.control(Campos::CmbRuc), 11)).isEmpty()) {
-        v.pMostrarPagina(0);
-        msg::MsgBox(QStringLiteral("Debe seleccionar un Contribuyente."), 16, v.caption());
-        v.pEnfocar(QStringLiteral("CmbRuc"));
-        v.pPuntero(0);
-        return false;
-    }
-    if (v.sPuedeRegistrar() == QLatin1String("N")) {
-        v.pMostrarPagina(0);
-        msg::MsgBox(QStringLiteral("La declaración que desea registrar ya existe, elija la opción modificar declaración o elija otro contribuyente."),
-                    16, v.caption());
-        v.pEnfocar(QStringLiteral("CmbRuc"));
-        v.pPuntero(0);
-        return false;
-    }
-    return true;
-}
-
-bool CmdGrabar_Click(VentanaDeclaracion &v, Database &db)
-{
-    if (fRucDeOcho(v))
-        return false;
-    v.pPuntero(11);
-    if (!fContribuyenteAceptado(v))
-        return false;
-
-    const QString fecha = v.control(Campos::MkePeriodo);
-    if (fecha != Campos::MascaraVacia && (!vb::IsDate(fecha) || !v.ValidaPeriodo(fecha))) {
-        v.pMostrarPagina(0);
-        msg::MsgBox(QStringLiteral("La Fecha no es Válida."), 16, v.caption());
-        v.pEnfocar(QStringLiteral("MkePeriodo"));
-        v.pPuntero(0);
-        return false;
-    }
-
-    const SituacionAnexo s{v.respuesta(Campos::OptIEAN), v.respuesta(Campos::OptAnexo)};
-    // The silent run only reads the window: its answer is taken before the
-    // writes so that the transaction stays short.
-    const bool completa = v.DeclaracionCompleta();
-
-    if (!fEscribirDeclaracion(v, db, v.sRuc(), s, completa ? 0 : 9))
-        return false;
-
-    giEstadoGrabacion = completa ? 1 : 3;
-    v.pPuntero(0);
-    v.modelo().bModificado = false;
-    try {
-        if (giEstadoGrabacion != 3)
-            msg::MsgBox(fDescError(151), 64, v.caption());
-        else
-            msg::MsgBox(fDescError(152), 48, v.caption());
-    } catch (const DbError &e) {
-        pMostrarError(e);
-    }
-    giEstadoGrabacion = 1;
-    return true;
+    EscrituraVigilada e;
+    e.que = QStringLiteral("La grabación de la declaración de ") + vb::Trim(d.ruc);
+    e.hecho = QStringLiteral("La declaración fue grabada");
+    e.ruc = d.ruc;
+    e.escribir = [&d](Database &db, const DeclaracionLeida &) {
+        EscrituraDeclaracion w(db, d.ruc);
+        w.pGrabarActa(CodigosDeclaracion::fTipoAsistente(d.situacion.ieAN, d.situacion.anexo),
+                      fFactoresMensuales(db, d.casilla332, d.casilla333));
+        EscrituraDeclaracion::Cabecera c = d.cabecera;
+        // The "dd/mm/yyyy" text of today goes into a date column: stored as the date.
+        c.fecPro = QDate::currentDate();
+        w.pGrabarCabecera(c);
+        w.pGrabarDetalle(d.valores, d.situacion);
+    };
+    const ResultadoEscritura r = fEscribirVigilada(db, e, leida);
+    return {fTextoCambioAjeno(r.cambio), r.aviso};
 }

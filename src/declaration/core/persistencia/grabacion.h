@@ -1,67 +1,14 @@
 #pragma once
-// Saving a declaration into CAB, DET and ACTA ("&Grabar"), free of widgets.
-//
-// The declaration window hands itself in through VentanaDeclaracion: the
-// persistence reads the boxes from its box store, the identification and
-// payment data through control()/setControl(), and asks it for the few screen
-// effects (page, focus, pointer). Every write of one command runs in one
-// transaction: a failure leaves the declaration as it was and is shown.
-#include "declaration/core/casillas/codigosdeclaracion.h"
-#include "declaration/core/persistencia/declaracionleida.h"
-#include "declaration/core/casillas/modelocasillas.h"
+// Saving a declaration into CAB, DET and ACTA: the values its window hands
+// in, written in one transaction under the checked write, so that a failure
+// leaves the declaration as it was.
+#include "declaration/core/persistencia/escrituravigilada.h"
 #include "platform/database.h"
 #include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSqlRecord>
 #include <QString>
-
-// What saving, loading and validating need of the declaration window.
-class VentanaDeclaracion {
-public:
-    virtual ~VentanaDeclaracion() = default;
-
-    virtual ModeloCasillas &modelo() = 0;
-    // The 97 box numbers in the order they are stored.
-    virtual QList<int> aCasillas() const = 0;
-
-    virtual int iAccion() const = 0;            // 0 new, 1 modify
-    virtual QString sRuc() const = 0;           // the accepted taxpayer's RUC
-    virtual QString sPuedeRegistrar() const = 0;   // "N": the taxpayer already has one
-    virtual QString caption() const = 0;        // title of the window's messages
-
-    // Identification controls, stored answer texts and payment properties,
-    // by the names of the box store's fields (Campos::TxtTelefono,
-    // Campos::MkePeriodo, Campos::sIEAN, Campos::FormaPago, ...). By default
-    // they are the store's named fields; a window whose controls hold them
-    // overrides both.
-    virtual QString control(const QString &nombre) { return modelo().campo(nombre); }
-    virtual void setControl(const QString &nombre, const QString &valor) { modelo().setCampo(nombre, valor); }
-
-    // The stored declaration as this window last read or wrote it: the load
-    // and every save keep it, a save checks it (declaracionleida.h).
-    virtual DeclaracionLeida &leida() = 0;
-
-    // Answers of the option pairs: "1" yes, "0" no, "" none ("OptIEAN", ...).
-    QString respuesta(const QString &opt) { return modelo().campo(opt); }
-
-    // The silent rule run (state 0 or 9), the reporting run (false: a stop
-    // rule failed or no taxpayer), and the check of the date of form 4888.
-    virtual bool DeclaracionCompleta() = 0;
-    virtual bool ValidaDeclaracion() = 0;
-    virtual bool ValidaPeriodo(const QString &fecha) = 0;
-
-    // Screen effects; a window without them may leave them empty.
-    virtual void pPuntero(int /*0 normal, 11 hourglass*/) {}
-    virtual void pMostrarPagina(int /*page of SSTab1*/) {}
-    virtual int paginaActual() const { return 0; }
-    virtual void pEnfocar(const QString & /*control or "TxtValor(n)"*/) {}
-    virtual void pMostrarFrame(int /*element of Frame1*/) {}
-    // Shows the inconsistency list modally.
-    virtual void pMostrarInconsistencias() {}
-    // The main window's status bar (period and form code added by the window).
-    virtual void pBarraEstado(const QString & /*ruc*/, const QString & /*nombre*/) {}
-};
 
 // The answers that decide the annex type and the boxes left out.
 struct SituacionAnexo {
@@ -90,11 +37,6 @@ struct ValorDet {
     QString codigo;   // "100", "002", ...
     QString valor;
 };
-
-// Everything the save stores in DET for the window as it stands: the 97 boxes
-// and the 18 special codes, before leaving out empty values and the boxes of
-// the variant not in force.
-QList<ValorDet> fValoresDet(VentanaDeclaracion &v);
 
 // The monthly update factors 1..15 (January 1998 to March 1999): 1 unless box
 // 332 is positive or box 333 not zero; then FAC's factor of "030301", 0 without a row.
@@ -142,20 +84,20 @@ private:
     QString m_ruc;
 };
 
-// ACTA, CAB (with the state given) and DET of the window under this RUC, in
-// one transaction, when the stored declaration is still the one the window
-// read or wrote (else another user's save would be undone). A database
-// error, or a declaration another user changed, is shown with the pointer
-// back to normal, and nothing is written: false then.
-bool fEscribirDeclaracion(VentanaDeclaracion &v, Database &db, const QString &ruc,
-                          const SituacionAnexo &s, int estado);
+// What a save stores, as its window stands.
+struct DeclaracionAGrabar {
+    QString ruc;
+    SituacionAnexo situacion;
+    // The 97 boxes and the 18 special codes, before leaving out empty values
+    // and the boxes of the variant not in force.
+    QList<ValorDet> valores;
+    EscrituraDeclaracion::Cabecera cabecera;   // its date is the day of the save
+    QString casilla332, casilla333;            // the monthly factors' boxes
+};
 
-// The taxpayer checks of a new declaration (no taxpayer chosen, or one that
-// already has a declaration): message, page 0, focus to the combo; false then.
-bool fContribuyenteAceptado(VentanaDeclaracion &v);
-
-// "&Grabar". Returns true when the declaration was written.
-bool CmdGrabar_Click(VentanaDeclaracion &v, Database &db);
-
-// The message of an unexpected error: description, line feed, number with its blank.
-void pMostrarError(const DbError &e);
+// ACTA, CAB (with the state given) and DET under this RUC, in one
+// transaction, when the stored declaration is still the one `leida` says
+// the window read or wrote (else another user's save would be undone):
+// then `leida` knows what it stored; else nothing is written and the text
+// says why. Raises DbError (nothing written then).
+TextosEscritura fGrabarDeclaracion(Database &db, const DeclaracionAGrabar &d, DeclaracionLeida &leida);

@@ -28,7 +28,7 @@
 // given.
 #include "declaration/core/reglas/cabecera.h"
 #include "declaration/core/calculos/calculos.h"
-#include "declaration/core/persistencia/grabacion.h"
+#include "declaration/core/comandos/ventanadeclaracion.h"
 #include "declaration/core/reglas/reglas.h"
 #include "declaration/core/respuestas/respuestas.h"
 #include "declaration/core/respuestas/respuestasventana.h"

@@ -1,11 +1,5 @@
 #include "declaration/core/respuestas/respuestaspestanas.h"
 
-int respuestas::contextoAyuda(int pagina)
-{
-    static const int contextos[] = {300, 400, 500, 600, 700, 0};
-    return pagina >= 0 && pagina <= 5 ? contextos[pagina] : 0;
-}
-
 const respuestas::TablaPestanas &respuestas::tablaPestanasDeclaracion()
 {
     using F = FocoPagina;

@@ -10,9 +10,6 @@
 #include <array>
 
 namespace respuestas {
-// F1 topics of pages 0 to 5.
-int contextoAyuda(int pagina);
-
 enum class FocoPagina {
     Ninguno,
     Control,     // the named control

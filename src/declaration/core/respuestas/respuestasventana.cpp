@@ -1,5 +1,4 @@
 #include "declaration/core/respuestas/respuestasventana.h"
-#include "declaration/core/respuestas/respuestaspestanas.h"
 #include <QRegularExpression>
 
 int ctl381::casillaDe(const QString &control)
@@ -7,6 +6,12 @@ int ctl381::casillaDe(const QString &control)
     static const QRegularExpression re(QStringLiteral("^TxtValor\\((\\d+)\\)$"));
     const auto m = re.match(control);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+int respuestas::contextoAyuda(int pagina)
+{
+    static const int contextos[] = {300, 400, 500, 600, 700, 0};
+    return pagina >= 0 && pagina <= 5 ? contextos[pagina] : 0;
 }
 
 void EstadoVentana::mostrarPagina(int p)

@@ -61,6 +61,11 @@ inline QString caja(int n) { return QStringLiteral("TxtValor(%1)").arg(n); }
 int casillaDe(const QString &control);
 }
 
+namespace respuestas {
+// F1 topics of pages 0 to 5.
+int contextoAyuda(int pagina);
+}
+
 struct EstadoControl {
     bool habilitado = true;
     quint32 color = Color::Blanco;

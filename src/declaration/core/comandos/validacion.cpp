@@ -1,39 +1,12 @@
-#include "declaration/core/reglas/validacion.h"
+#include "declaration/core/comandos/validacion.h"
+#include "declaration/core/comandos/errorcomando.h"
+#include "declaration/core/comandos/grabar.h"
+#include "declaration/core/persistencia/devolucion.h"
 #include "platform/msgbox.h"
 #include "platform/vbruntime.h"
 #include "shell/core/modglobal.h"
-#include <QSqlDriver>
 
 namespace {
-
-// The annex rows as `leida` had them when loaded or saved; none, with the
-// bare header, for a new declaration not saved yet.
-void pDevolverAnexos(Database &db, const QString &ruc, const DeclaracionLeida &leida)
-{
-    const QVariantList llave = fLlave(ruc);
-    db.exec(QStringLiteral("DELETE FROM ACTA") + fLlaveSql(), llave);
-    if (leida.huellaGuardada.isEmpty()) {
-        db.exec(QStringLiteral("DELETE FROM CAB") + fLlaveSql(), llave);
-        return;
-    }
-    QStringList columnas;
-    for (const QString &c : leida.columnasAnexos)
-        columnas << db.handle().driver()->escapeIdentifier(c, QSqlDriver::FieldName);
-    QList<Registro> filas;
-    for (const QVariantList &valores : leida.anexosGuardados) {
-        Registro fila{{QStringLiteral("DOC_ID_D"), llave.at(0)},
-                      {QStringLiteral("TIP_DOC_D"), 6},
-                      {QStringLiteral("PERIODO"), llave.at(1)},
-                      {QStringLiteral("FORMULARIO"), llave.at(2)}};
-        for (int i = 0; i < valores.size() && i < columnas.size(); ++i) {
-            // Read back as a null of the column's type; only an empty QVariant binds NULL.
-            const QVariant &x = valores.at(i);
-            fila.append({columnas.at(i), x.isNull() ? QVariant() : x});
-        }
-        filas << fila;
-    }
-    db.addNewAll(QStringLiteral("ACTA"), filas);
-}
 
 void pAvisosPago(VentanaDeclaracion &v)
 {
@@ -142,42 +115,16 @@ bool cmdCancelar_Click(VentanaDeclaracion &v, Database &db)
 
     // A new declaration's taxpayer is the one chosen now; a stored one's, the one opened.
     const QString ruc = v.iAccion() == 0 ? vb::Trim(vb::Left(v.control(Campos::CmbRuc), 11)) : v.sRuc();
-    const DeclaracionLeida leida = v.leida();
-    // Leaving without saving leaves the stored declaration as the window
-    // loaded or last saved it: the rows its calculators stored since go.
-    // A new one never saved loses its bare header with them, but only the
-    // one this window's calculator stored. A window whose calculators
-    // stored nothing for this taxpayer removes nothing and never waits for
-    // another program's lock.
-    const bool nueva = leida.huellaGuardada.isEmpty();
-    const bool deshacer = !ruc.isEmpty() && leida.ruc == ruc && leida.huella != leida.huellaGuardada
-        && (!nueva || (v.iAccion() == 0 && leida.cabeceraSola));
-    QString ajeno;
+    TextosEscritura t;
     try {
-        if (deshacer) {
-            EscrituraVigilada e;
-            e.que = QStringLiteral("La devolución de los anexos de la declaración de ") + ruc
-                + QStringLiteral(" a como estaban");
-            e.ruc = ruc;
-            e.leida = leida;
-            e.escribir = [&](Database &d) { pDevolverAnexos(d, ruc, leida); };
-            const ResultadoEscritura r = fEscribirVigilada(db, e);
-            if (r.escrita())
-                v.leida() = r.nueva;
-            // Another user deleted it: nothing is left to put back.
-            else if (r.cambio != CambioAjeno::Eliminada)
-                ajeno = fAnexosAjenosAlSalir(nueva);
-        }
+        t = fDevolverAnexos(db, ruc, v.iAccion() == 0, v.leida());
     } catch (const DbError &e) {
         giEstadoGrabacion = estadoAnterior;
         v.pPuntero(0);
         pMostrarError(e);
         return false;
     }
-    if (!ajeno.isEmpty()) {
-        v.pPuntero(0);
-        msg::MsgBox(ajeno, 48, v.caption());
-    }
+    pMostrarTextos(v, t);
     v.pBarraEstado(QString(), QString());
     return true;
 }

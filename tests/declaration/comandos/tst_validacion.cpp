@@ -2,7 +2,8 @@
 // the final messages and state, and the cancel with its question and the
 // removal of a bare header.
 #include "../persistencia/comunpersist.h"
-#include "declaration/core/reglas/validacion.h"
+#include "declaration/core/comandos/grabar.h"
+#include "declaration/core/comandos/validacion.h"
 #include "platform/msgbox.h"
 #include "../persistencia/ventanaprueba.h"
 #include <QSqlRecord>
@@ -300,7 +301,7 @@ private slots:
         VentanaPrueba v;
         v.nueva(kRuc);
         // The rows are the ones this window's calculator stored.
-        v.leida() = fTrasAnexos(fDeclaracionLeida(*db, kRuc), v.leida());
+        v.leida().pTrasAnexos(fDeclaracionLeida(*db, kRuc));
         if (accion == 1) {
             v.modificar(kRuc);
             v.m.setCampo(Campos::CmbRuc, QString());
@@ -327,7 +328,7 @@ private slots:
         });
         VentanaPrueba v;
         v.nueva(kRuc);
-        v.leida() = fTrasAnexos(fDeclaracionLeida(*db, kRuc), v.leida());
+        v.leida().pTrasAnexos(fDeclaracionLeida(*db, kRuc));
         msg::ScriptedAnswerer a;
         QVERIFY(!cmdCancelar_Click(v, *db));
         db->setFaultHook({});
