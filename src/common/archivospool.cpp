@@ -171,7 +171,8 @@ Desenlace fDesenlace(Database &db, const DiarioPublicacion &diario)
 QString fRegistrarYPublicar(Database &db, CarpetasPublicacion &carpetas, const QString &codRep,
                             const QVariant &tipDoc, const QString &docId, const QString &usuario,
                             const QString &tipDocColumn,
-                            const std::function<void(const QString &archivo, DiarioPublicacion &diario)> &publicar)
+                            const std::function<void(const QString &archivo, DiarioPublicacion &diario)> &publicar,
+                            std::optional<DbError> *errorAlConfirmar)
 {
     const QByteArray base = registro::fBase(db);
     std::optional<Transaction> transaccion(std::in_place, db, true);
@@ -209,6 +210,8 @@ QString fRegistrarYPublicar(Database &db, CarpetasPublicacion &carpetas, const Q
                               .arg(archivo)
                               .arg(e.number)
                               .arg(e.description));
+            if (errorAlConfirmar)
+                *errorAlConfirmar = e;
             return archivo;
         case Desenlace::NoRegistrada:
             throw;

@@ -38,6 +38,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DiarioPublicacion;   // what a registration renames, written down first (publicacion/diariopublicacion.h)
 
@@ -145,12 +146,14 @@ int fRecuperarPublicaciones(Database &db, const QStringList &rutas);
 // ErrorArchivo or the callback's own). A COMMIT that reports an error may
 // or may not have reached the disk: the journal and its copies stay, and
 // the next run decides by the record. This run reads the record afresh to
-// report: stored, the name is returned (the error goes to the log);
-// otherwise the error is thrown. While publicar runs the write lock is
+// report: stored, the name is returned (the error goes to the log, and to
+// *errorAlConfirmar when given, for a window to tell); otherwise the error
+// is thrown. While publicar runs the write lock is
 // held, so no other registration can hand out the same name. Call it
 // outside any transaction of the caller's: inside one it would become a
 // savepoint whose rename the caller's rollback could not undo.
 QString fRegistrarYPublicar(Database &db, CarpetasPublicacion &carpetas, const QString &codRep,
                             const QVariant &tipDoc, const QString &docId, const QString &usuario,
                             const QString &tipDocColumn,
-                            const std::function<void(const QString &archivo, DiarioPublicacion &diario)> &publicar);
+                            const std::function<void(const QString &archivo, DiarioPublicacion &diario)> &publicar,
+                            std::optional<DbError> *errorAlConfirmar = nullptr);

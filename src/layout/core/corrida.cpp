@@ -1,5 +1,6 @@
 #include "layout/core/corrida.h"
 #include "common/archivospool.h"
+#include "common/avisoconfirmar.h"
 #include "layout/core/consulta.h"
 #include "layout/core/fuenteanexos.h"
 #include "layout/core/paginas.h"
@@ -58,6 +59,8 @@ bool pCargar(DatosImpresion &d, Database &db, MotorImpresion &motor, const Pagin
         }
         motor.pFinDocumento();
         motor.pImpritext({QStringLiteral("Fin")});
+        if (motor.errorAlConfirmar())
+            msg::MsgBox(fAvisoAlConfirmar(QStringLiteral("La impresión fue registrada"), *motor.errorAlConfirmar()), 48);
         return true;
     } catch (const ErrorEjecucion &e) {
         numero = e.numero;

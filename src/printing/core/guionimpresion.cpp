@@ -35,7 +35,8 @@ void GuionImpresion::escribir(const QStringList &lineas)
 }
 
 QString GuionImpresion::publicar(Database &db, const QString &sCodReporte, const QString &sRuc,
-                                 const QString &usuario, const std::function<void(DiarioPublicacion &)> &alNombrar)
+                                 const QString &usuario, const std::function<void(DiarioPublicacion &)> &alNombrar,
+                                 std::optional<DbError> *errorAlConfirmar)
 {
     // One conversion and one write of the whole script, then the name.
     m_archivo->escribir(textfile::toCp1252(m_texto));
@@ -44,5 +45,6 @@ QString GuionImpresion::publicar(Database &db, const QString &sCodReporte, const
                                    m_archivo->publicar(m_carpeta + archivo, &diario);
                                    if (alNombrar)
                                        alNombrar(diario);
-                               });
+                               },
+                               errorAlConfirmar);
 }

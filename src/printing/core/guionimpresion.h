@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "platform/database.h"
 
 class ArchivoTemporal;
 class CarpetasPublicacion;
-class Database;
 class DiarioPublicacion;
 
 class GuionImpresion {
@@ -34,9 +36,11 @@ public:
     // script has its name, before the commit: what the run publishes with it,
     // through the registration's journal (fNombrarSinReemplazo).
     // Raises DbError, ErrorArchivo or what alNombrar throws, and then nothing
-    // is registered nor named.
+    // is registered nor named. *errorAlConfirmar: the error of a COMMIT that
+    // stored the registration though it reported one.
     QString publicar(Database &db, const QString &sCodReporte, const QString &sRuc, const QString &usuario,
-                     const std::function<void(DiarioPublicacion &)> &alNombrar = {});
+                     const std::function<void(DiarioPublicacion &)> &alNombrar = {},
+                     std::optional<DbError> *errorAlConfirmar = nullptr);
 
     QString rutaTemporal() const;
 

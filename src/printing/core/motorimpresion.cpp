@@ -56,6 +56,7 @@ void MotorImpresion::pImpritext(const QVariantList &c)
         const QStringList cabecera = fLineasGuion(c);
         m_guion.reset();
         m_archivo.clear();
+        m_errorAlConfirmar.reset();
         m_guion = std::make_unique<GuionImpresion>(m_registro.carpeta, m_registro.db, m_registro.otrasCarpetas);
         m_guion->escribir(cabecera);
     } else if (nombre == QLatin1String("pPos") || nombre == QLatin1String("pPosVerti")) {
@@ -97,7 +98,8 @@ void MotorImpresion::pImpritext(const QVariantList &c)
                                           m_destino.publicarDocumento([&diario](const QString &de, const QString &a) {
                                               return fNombrarSinReemplazo(diario, de, a);
                                           });
-                                      });
+                                      },
+                                      &m_errorAlConfirmar);
         m_guion.reset();
     }
 }

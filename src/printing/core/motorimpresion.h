@@ -17,11 +17,12 @@
 // registration; the print run reports them and calls pAbortar.
 #include "printing/core/destinoimpresion.h"
 #include "printing/core/salidaimpresion.h"
+#include "platform/database.h"
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
-class Database;
 class GuionImpresion;
 
 // Where a print run's script goes and under which key it is registered.
@@ -69,6 +70,9 @@ public:
 
     // The name the script was registered under at "Fin" ("" before).
     QString sArchivoGuion() const { return m_archivo; }
+    // The error the database reported on confirming that registration,
+    // though it stored it (none when it reported none).
+    const std::optional<DbError> &errorAlConfirmar() const { return m_errorAlConfirmar; }
 
 private:
     void escribir(const QVariantList &sComando);
@@ -78,4 +82,5 @@ private:
     RegistroGuion m_registro;
     std::unique_ptr<GuionImpresion> m_guion;
     QString m_archivo;
+    std::optional<DbError> m_errorAlConfirmar;
 };

@@ -192,6 +192,35 @@ private slots:
         QCOMPARE(c.spool(), QStringList{});
     }
 
+    // The registration's COMMIT stores it, then reports an error (the
+    // database's folder could not be synced): the print is done, and the
+    // window says that the disk or the network reported that error, so
+    // that the user checks the disk before going on.
+    void confirmadoConError()
+    {
+        Corrida c;
+        bool fila = false, ocurrio = false;
+        c.db->setFaultHook([&](const QString &sql) { fila = fila || sql.startsWith(QLatin1String("INSERT INTO SPOOL")); });
+        c.db->setAfterHook([&](const QString &sql) {
+            if (fila && !ocurrio && sql == QLatin1String("COMMIT")) {
+                ocurrio = true;
+                throw DbError(dberr::ErrorDisco, QStringLiteral("Error de disco o de red (disk I/O error)."));
+            }
+        });
+        QVERIFY(c.imprimir({}, {}));
+        c.db->setFaultHook({});
+        c.db->setAfterHook({});
+        QVERIFY(ocurrio);
+        QCOMPARE(c.mensajes.shown().size(), 1);
+        QCOMPARE(c.mensajes.shown().first().style, 48);
+        QCOMPARE(c.mensajes.shown().first().text,
+                 QStringLiteral("La impresión fue registrada, pero el disco o la red informó el error 3043 al "
+                                "confirmar los cambios: Error de disco o de red (disk I/O error).\n"
+                                "Revise el disco antes de continuar."));
+        QCOMPARE(Corrida::en(c.pdf), QStringList{"PR0003_20100070970.pdf"});
+        QCOMPARE(c.spool(), QStringList{"PR0003 000001 00000001.PRN"});
+    }
+
     // The host folder on an office's network share (every entry root's
     // with mode 0777, chmod refused): the declaration prints there, and
     // again, each print with its PDF, its script and its row.

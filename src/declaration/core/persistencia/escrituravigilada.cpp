@@ -1,21 +1,8 @@
 #include "declaration/core/persistencia/escrituravigilada.h"
+#include "common/avisoconfirmar.h"
 #include "platform/runlog.h"
 #include <optional>
 
-namespace {
-
-// The window's text for a write stored though its COMMIT reported `error`:
-// the user checks the disk before going on.
-QString fAvisoAlConfirmar(const QString &hecho, const DbError &error)
-{
-    return QStringLiteral("%1, pero el disco o la red informó el error %2 al confirmar los cambios: %3\n"
-                          "Revise el disco antes de continuar.")
-        .arg(hecho)
-        .arg(error.number)
-        .arg(error.description);
-}
-
-} // namespace
 
 ResultadoEscritura fEscribirVigilada(Database &db, const EscrituraVigilada &e, DeclaracionLeida &leida)
 {
