@@ -243,6 +243,24 @@ struct Carpeta {
         return correr(QStringLiteral("--registrar"), parada, fallo, uid, otraBase);
     }
     void siguienteCorrida(Database &db) { ::siguienteCorrida(db, sys); }
+    // A registration in this process of the script, a text that replaces
+    // the earlier one and a copy that replaces the earlier one: the name
+    // handed out (DbError as fRegistrarYPublicar raises it).
+    QString registrarAqui(Database &db)
+    {
+        ArchivoTemporal guion(rpt), texto(rpt), copia(tmp);
+        guion.escribir("guion nuevo");
+        texto.escribir("texto nuevo");
+        copia.escribir("copia nueva");
+        CarpetasPublicacion carpetas({rpt, tmp});
+        return fRegistrarYPublicar(db, carpetas, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                                   QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
+                                   [&](const QString &nombre, DiarioPublicacion &diario) {
+                                       guion.publicar(rpt + nombre, &diario);
+                                       texto.publicar(rpt + QStringLiteral("0951199800A1.txt"), &diario);
+                                       copia.publicar(tmp + QStringLiteral("0951199800A1.TXT"), &diario);
+                                   });
+    }
     // Every file of both folders (temporaries included) with its content.
     QStringList estado() const
     {
@@ -316,6 +334,33 @@ struct Bitacora {
     bool nombra(const QString &texto) const
     {
         return std::any_of(lineas.begin(), lineas.end(), [&](const QString &l) { return l.contains(texto); });
+    }
+};
+
+// The registration's COMMIT (the first after its SPOOL row) reports a disk
+// error once it took effect, as one whose folder's sync failed; with
+// relecturaFalla the read that follows cannot begin either.
+struct ErrorTrasGuardar {
+    Database &db;
+    bool fila = false, ocurrio = false;
+    ErrorTrasGuardar(Database &d, bool relecturaFalla) : db(d)
+    {
+        db.setAfterHook([this](const QString &sql) {
+            if (sql == QLatin1String("COMMIT") && fila && !ocurrio) {
+                ocurrio = true;
+                throw DbError(3043, QStringLiteral("Error de disco"));
+            }
+        });
+        db.setFaultHook([this, relecturaFalla](const QString &sql) {
+            fila = fila || sql.startsWith(QLatin1String("INSERT INTO SPOOL"));
+            if (ocurrio && relecturaFalla && sql.startsWith(QLatin1String("BEGIN")))
+                throw DbError(3043, QStringLiteral("Error de disco"));
+        });
+    }
+    ~ErrorTrasGuardar()
+    {
+        db.setAfterHook({});
+        db.setFaultHook({});
     }
 };
 
@@ -915,42 +960,18 @@ private slots:
         Carpeta c;
         QVERIFY(c.env.valido());
         auto db = c.env.abrir();
-        bool comprometido = false, fila = false;
-        db->setAfterHook([&](const QString &sql) {
-            if (sql == QLatin1String("COMMIT") && fila && !comprometido) {
-                comprometido = true;
-                throw DbError(3043, QStringLiteral("Error de disco"));
-            }
-        });
-        db->setFaultHook([&](const QString &sql) {
-            fila = fila || sql.startsWith(QLatin1String("INSERT INTO SPOOL"));
-            if (comprometido && !legible && sql.startsWith(QLatin1String("BEGIN")))
-                throw DbError(3043, QStringLiteral("Error de disco"));
-        });
         Bitacora bitacora;
         QString archivo;
         int error = 0;
         {
-            ArchivoTemporal guion(c.rpt), texto(c.rpt), copia(c.tmp);
-            guion.escribir("guion nuevo");
-            texto.escribir("texto nuevo");
-            copia.escribir("copia nueva");
+            ErrorTrasGuardar falla(*db, !legible);
             try {
-                CarpetasPublicacion carpetas({c.rpt, c.tmp});
-                archivo = fRegistrarYPublicar(*db, carpetas, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
-                                              QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
-                                              [&](const QString &nombre, DiarioPublicacion &diario) {
-                                                  guion.publicar(c.rpt + nombre, &diario);
-                                                  texto.publicar(c.rpt + QStringLiteral("0951199800A1.txt"), &diario);
-                                                  copia.publicar(c.tmp + QStringLiteral("0951199800A1.TXT"), &diario);
-                                              });
+                archivo = c.registrarAqui(*db);
             } catch (const DbError &e) {
                 error = e.number;
             }
+            QVERIFY(falla.ocurrio);
         }
-        db->setAfterHook({});
-        db->setFaultHook({});
-        QVERIFY(comprometido);
         const QStringList entera = {"RPT/00000001.PRN: guion nuevo", "RPT/0951199800A1.txt: texto nuevo",
                                     "TMP/0951199800A1.TXT: copia nueva"};
         QCOMPARE(filasSpool(*db), 1);
@@ -1454,28 +1475,10 @@ private slots:
         QString archivo;
         {
             auto db = c.env.abrir();
-            bool fila = false, comprometido = false;
-            db->setFaultHook([&](const QString &sql) { fila = fila || sql.startsWith(QLatin1String("INSERT INTO SPOOL")); });
-            db->setAfterHook([&](const QString &sql) {
-                if (fila && !comprometido && sql == QLatin1String("COMMIT")) {
-                    comprometido = true;
-                    throw DbError(3043, QStringLiteral("Error de disco"));
-                }
-            });
+            ErrorTrasGuardar falla(*db, false);
             Bitacora bitacora;
-            ArchivoTemporal guion(c.rpt), texto(c.rpt), copia(c.tmp);
-            guion.escribir("guion nuevo");
-            texto.escribir("texto nuevo");
-            copia.escribir("copia nueva");
-            CarpetasPublicacion carpetas({c.rpt, c.tmp});
-            archivo = fRegistrarYPublicar(*db, carpetas, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
-                                          QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
-                                          [&](const QString &nombre, DiarioPublicacion &diario) {
-                                              guion.publicar(c.rpt + nombre, &diario);
-                                              texto.publicar(c.rpt + QStringLiteral("0951199800A1.txt"), &diario);
-                                              copia.publicar(c.tmp + QStringLiteral("0951199800A1.TXT"), &diario);
-                                          });
-            QVERIFY(comprometido);
+            archivo = c.registrarAqui(*db);
+            QVERIFY(falla.ocurrio);
             QVERIFY(bitacora.nombra(QStringLiteral("Error de disco")));
         }
         QCOMPARE(archivo, QStringLiteral("00000001.PRN"));
