@@ -176,17 +176,17 @@ QString fRegistrarYPublicar(Database &db, CarpetasPublicacion &carpetas, const Q
 {
     const QByteArray base = registro::fBase(db);
     std::optional<Transaction> transaccion(std::in_place, db, true);
-    for (const recuperacion::Tocada &t : recuperacion::fResolver(db, base, carpetas)) {
-        if (const int e = carpetas.carpeta(t.carpeta).sincronizarTemporales(t.temporales))
-            throw fErrorArchivo(QStringLiteral("No se pudo guardar la carpeta"),
-                                carpetas.carpeta(t.carpeta).rutaDe(t.temporales.nombre), e);
-    }
+    const std::vector<recuperacion::Tocada> tocadas = recuperacion::fResolver(db, base, carpetas);
     if (carpetas.cuantas() == 0)
         throw ErrorArchivo(vbFileError(ENOENT), QStringLiteral("No se encontró la carpeta de reportes."));
     CarpetaPublicacion &reportes = carpetas.carpeta(0);
     const QString archivo = fRegistrarSpool(db, codRep, tipDoc, docId, usuario, tipDocColumn,
                                             [&](const QString &nombre) { return reportes.ajeno(QFile::encodeName(nombre)); });
     DiarioPublicacion diario(carpetas, base);
+    // The journals resolved, on the disk before the commit removes their
+    // records: with the new journal's folder, once.
+    for (const recuperacion::Tocada &t : tocadas)
+        diario.sincronizarTambien(t.carpeta, t.temporales);
     registro::fAnotar(db, diario.clave());
     try {
         publicar(archivo, diario);

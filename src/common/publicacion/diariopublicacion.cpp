@@ -99,6 +99,12 @@ DiarioPublicacion::DiarioPublicacion(CarpetasPublicacion &carpetas, const QByteA
     m_diario = heldfile::createAt(m_temporales.fd, carpeta.rutaDe(m_temporales.nombre), kPrefijo, kSufijoDiario);
     if (!m_diario.isHeld())
         throw fErrorArchivo(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta.ruta(), m_diario.error());
+    sincronizarTambien(m_carpetaDiario, m_temporales);
+}
+
+void DiarioPublicacion::sincronizarTambien(int carpeta, const Temporales &t)
+{
+    m_antes[{carpeta, t.nombre}] = t;
 }
 
 DiarioPublicacion::~DiarioPublicacion()
@@ -302,9 +308,6 @@ void DiarioPublicacion::nombrar(Nombre *extra)
 
     // The folders to be on the disk before any rename: the journal's, and
     // those that took copies.
-    std::map<std::pair<int, QByteArray>, Temporales> antes;
-    if (!m_carpetaEnDisco)
-        antes[{m_carpetaDiario, m_temporales.nombre}] = m_temporales;
     QByteArray copias;
     for (size_t j = primero; j < primero + lote.size(); ++j) {
         Nombre &n = m_escrito.nombres[j];
@@ -318,18 +321,13 @@ void DiarioPublicacion::nombrar(Nombre *extra)
             throw fErrorArchivo(QStringLiteral("No se pudo guardar una copia del archivo"), carpeta.rutaDe(n.hacia), e);
         if (bytes)
             copias += diario::fLineaCopia(j, n.copiaId);
-        antes[{i, t.nombre}] = t;
+        m_antes[{i, t.nombre}] = t;
     }
     if (!copias.isEmpty()) {
         if (const int e = anotar(copias))
             throw fErrorArchivo(QStringLiteral("No se pudo escribir el archivo"), m_diario.path(), e);
     }
-    for (const auto &a : antes) {
-        CarpetaPublicacion &carpeta = m_carpetas.carpeta(a.first.first);
-        if (const int e = carpeta.sincronizarTemporales(a.second))
-            throw fErrorArchivo(QStringLiteral("No se pudo guardar la carpeta"), carpeta.rutaDe(a.second.nombre), e);
-    }
-    m_carpetaEnDisco = true;
+    sincronizarAntes();
 
     for (size_t j = 0; j < lote.size(); ++j) {
         const Nombre &n = m_escrito.nombres[primero + j];
@@ -345,17 +343,22 @@ void DiarioPublicacion::nombrar(Nombre *extra)
     }
 }
 
+void DiarioPublicacion::sincronizarAntes()
+{
+    for (const auto &a : m_antes) {
+        CarpetaPublicacion &carpeta = m_carpetas.carpeta(a.first.first);
+        if (const int e = carpeta.sincronizarTemporales(a.second))
+            throw fErrorArchivo(QStringLiteral("No se pudo guardar la carpeta"), carpeta.rutaDe(a.second.nombre), e);
+    }
+    m_antes.clear();
+}
+
 void DiarioPublicacion::ejecutar()
 {
     nombrar(nullptr);
-    if (!m_carpetaEnDisco) {
-        // A journal that named nothing: its folder still goes to the disk
-        // before the commit (journals resolved there go with their records).
-        CarpetaPublicacion &carpeta = m_carpetas.carpeta(m_carpetaDiario);
-        if (const int e = carpeta.sincronizarTemporales(m_temporales))
-            throw fErrorArchivo(QStringLiteral("No se pudo guardar la carpeta"), carpeta.rutaDe(m_temporales.nombre), e);
-        m_carpetaEnDisco = true;
-    }
+    // A journal that named nothing: its folder, and those where journals
+    // were resolved, still go to the disk before the commit.
+    sincronizarAntes();
     for (const int i : m_destinos) {
         CarpetaPublicacion &carpeta = m_carpetas.carpeta(i);
         if (const int e = carpeta.sincronizar())

@@ -25,6 +25,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -56,6 +57,11 @@ public:
     // handed before; returns this one's errno (EEXIST: the name is taken).
     int nombrarSinReemplazo(const QString &desde, const QString &hacia);
 
+    // The temporaries t of the run's folder carpeta go to the disk with the
+    // journal's own, before the commit (journals removed there, whose
+    // records the commit removes).
+    void sincronizarTambien(int carpeta, const Temporales &t);
+
     // Before the commit: what is still to be named is named, and the
     // folders of the names given synced. Raises ErrorArchivo.
     void ejecutar();
@@ -82,6 +88,7 @@ private:
     int carpetaAnotada(int i, const Temporales *t);
     void comprobar(const diario::Nombre &n) const;
     int anotar(const QByteArray &lineas);
+    void sincronizarAntes();
     void nombrar(diario::Nombre *extra);
     diario::Lugares lugares() const;
 
@@ -91,11 +98,13 @@ private:
     Temporales m_temporales;
     heldfile::Held m_diario;
     bool m_cabecera = false;        // something written down
-    bool m_carpetaEnDisco = false;  // the journal's folder synced since it was made
     std::vector<int> m_anotadas;    // the run's folder i is the journal's m_anotadas[i] (-1 not yet)
     std::vector<int> m_deAnotada;   // and back
     diario::Contenido m_escrito;    // folders and renames written down, in order (each perhaps made)
     QByteArray m_porAnotar;         // folder lines for the next write
     std::vector<Pendiente> m_pendientes;
     std::set<int> m_destinos;       // the run's folders of the names given
+    // Temporaries to be on the disk before the renames (or the commit), by
+    // folder and name; the journal's own until it is.
+    std::map<std::pair<int, QByteArray>, Temporales> m_antes;
 };
