@@ -257,10 +257,12 @@ std::vector<Tocada> fResolver(Database &db, const QByteArray &base, CarpetasPubl
 {
     std::vector<Tocada> tocadas;
     int n = 0;
-    registro::fAsegurar(db);
     const std::vector<Obedecida> obedecidas = fObedecidas(carpetas);
+    std::vector<Temporales> temporales;
+    std::vector<bool> tocada;
     for (const Obedecida &o : obedecidas) {
-        bool tocada = false;
+        temporales.push_back(o.temporales);
+        tocada.push_back(false);
         for (const QByteArray &nombre : heldfile::listAt(o.temporales.fd, kPrefijo, kSufijoDiario)) {
             // A journal held longer than a moment is a living run's.
             const heldfile::Held diario = heldfile::takeAt(o.temporales.fd, nombre,
@@ -268,13 +270,16 @@ std::vector<Tocada> fResolver(Database &db, const QByteArray &base, CarpetasPubl
                                                            kEsperaDiarioMs);
             if (diario.isHeld() && fResolverDiario(db, carpetas, base, o.temporales, diario)) {
                 ++n;
-                tocada = true;
+                tocada.back() = true;
             }
         }
-        if (registro::fQuitarHuerfanos(db, o.temporales) > 0)
-            tocada = true;
-        if (tocada)
-            tocadas.push_back({o.carpeta, o.temporales});
+    }
+    // Then the records of the journals gone, these included. (The table is
+    // there: the identifier, registro::fBase, is in it.)
+    const std::vector<bool> sinRegistros = registro::fQuitarHuerfanos(db, temporales);
+    for (size_t i = 0; i < obedecidas.size(); ++i) {
+        if (tocada[i] || sinRegistros[i])
+            tocadas.push_back({obedecidas[i].carpeta, obedecidas[i].temporales});
     }
     fQuitarCopiasHuerfanas(obedecidas);
     if (resueltos)

@@ -81,23 +81,31 @@ bool fRegistrada(Database &db, const QByteArray &nombre)
     return !fConPrefijo(db, QString::fromLatin1(nombre) + QLatin1Char(' ')).isEmpty();
 }
 
-int fQuitarHuerfanos(Database &db, const Temporales &t)
+std::vector<bool> fQuitarHuerfanos(Database &db, const std::vector<Temporales> &temporales)
 {
-    // The folder by its inode and birth: its device may be numbered anew
-    // at the next mount.
-    const QList<QByteArray> id = fileid::text(t.id).split(' ');
-    int quitados = 0;
+    std::vector<bool> quitados(temporales.size(), false);
+    if (temporales.empty())
+        return quitados;
+    // A folder by its inode and birth: its device may be numbered anew at
+    // the next mount.
+    std::vector<QList<QByteArray>> ids;
+    for (const Temporales &t : temporales)
+        ids.push_back(fileid::text(t.id).split(' '));
     for (const QVariantList &f : fConPrefijo(db, QStringLiteral(".qx-"))) {
         const QString clave = f.value(0).toString();
         const QList<QByteArray> partes = clave.toLatin1().split(' ');
-        if (partes.size() != 3 || partes[1] != id.value(1))
+        if (partes.size() != 3 || partes[0].contains('/'))
             continue;
-        if (partes[2] != id.value(2) && partes[2] != "-" && id.value(2) != "-")
-            continue;
-        if (partes[0].contains('/') || !diario::fLibre(t.fd, partes[0]))
-            continue;
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE Diario = ?").arg(kTabla), {clave});
-        ++quitados;
+        for (size_t i = 0; i < temporales.size(); ++i) {
+            const QList<QByteArray> &id = ids[i];
+            if (partes[1] != id.value(1) || (partes[2] != id.value(2) && partes[2] != "-" && id.value(2) != "-"))
+                continue;
+            if (diario::fLibre(temporales[i].fd, partes[0])) {
+                db.exec(QStringLiteral("DELETE FROM %1 WHERE Diario = ?").arg(kTabla), {clave});
+                quitados[i] = true;
+            }
+            break;
+        }
     }
     return quitados;
 }

@@ -10,6 +10,7 @@
 #include "platform/database.h"
 
 #include <QByteArray>
+#include <vector>
 
 namespace registro {
 
@@ -28,8 +29,9 @@ QString fClave(const QByteArray &nombre, const Temporales &t);
 void fAnotar(Database &db, const QString &clave);
 bool fRegistrada(Database &db, const QByteArray &nombre);
 
-// The records of journals that were kept in t and are gone from it go.
-// Returns how many (the caller syncs t before it commits).
-int fQuitarHuerfanos(Database &db, const Temporales &t);
+// The records of journals that were kept in one of temporales and are gone
+// from it go. Returns, for each of temporales, whether any went (the caller
+// syncs those before it commits).
+std::vector<bool> fQuitarHuerfanos(Database &db, const std::vector<Temporales> &temporales);
 
 } // namespace registro
