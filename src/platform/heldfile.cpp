@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QThread>
@@ -172,15 +171,6 @@ int removeOrphans(const QString &folder, const QString &prefix, const QString &s
     return dir.fd() < 0 ? 0 : removeOrphansAt(dir.fd(), prefix, suffix);
 }
 
-QStringList list(const QString &folder, const QString &prefix, const QString &suffix)
-{
-    const FolderFd dir(folder);
-    QStringList l;
-    for (const QByteArray &name : listAt(dir.fd(), prefix, suffix))
-        l << QFile::decodeName(name);
-    return l;
-}
-
 Held takeAt(int dirfd, const QByteArray &name, const QString &folderPath, int waitMs)
 {
     if (dirfd < 0)
@@ -216,15 +206,6 @@ Held takeAt(int dirfd, const QByteArray &name, const QString &folderPath, int wa
             return Held::failed(EWOULDBLOCK);
         QThread::msleep(5);
     }
-}
-
-Held take(const QString &path, int waitMs)
-{
-    const QFileInfo info(path);
-    const FolderFd dir(info.absolutePath());
-    if (dir.fd() < 0)
-        return Held::failed(dir.error());
-    return takeAt(dir.fd(), QFile::encodeName(info.fileName()), info.absolutePath(), waitMs);
 }
 
 } // namespace heldfile

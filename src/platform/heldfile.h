@@ -3,9 +3,8 @@
 // exclusive flock that the kernel releases when the process dies, so that a
 // later run can tell the files a killed run left behind from those still in use.
 //
-// Each call comes in two forms: one on a folder's path, and one on a folder
-// already open (its descriptor), which never follows a link put in the
-// folder's place since it was opened.
+// The calls on a folder already open (its descriptor) never follow a link
+// put in the folder's place since it was opened.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -41,7 +40,6 @@ public:
 private:
     friend Held create(const QString &, const QString &, const QString &);
     friend Held createAt(int, const QString &, const QString &, const QString &);
-    friend Held take(const QString &, int);
     friend Held takeAt(int, const QByteArray &, const QString &, int);
     static Held failed(int errnum);
     int m_fd = -1;
@@ -60,18 +58,16 @@ Held createAt(int dirfd, const QString &folderPath, const QString &prefix, const
 int removeOrphans(const QString &folder, const QString &prefix, const QString &suffix);
 int removeOrphansAt(int dirfd, const QString &prefix, const QString &suffix);
 
-// The names "<prefix>*<suffix>" of folder's regular files, held or not: a
-// look that takes nothing, so that it never keeps a file from whoever
-// resolves it meanwhile.
-QStringList list(const QString &folder, const QString &prefix, const QString &suffix);
+// The names "<prefix>*<suffix>" of the regular files of the folder open at
+// dirfd, held or not: a look that takes nothing, so that it never keeps a
+// file from whoever resolves it meanwhile. None when dirfd is not open.
 QList<QByteArray> listAt(int dirfd, const QString &prefix, const QString &suffix);
 
-// Holds the regular file at path (not a link) once no process holds it,
-// waiting up to waitMs for a holder to let it go. Fails with EWOULDBLOCK
-// when it is held longer, ENOENT when it is gone (also when it went while
-// we waited), ELOOP for a link, EISDIR for anything but a regular file.
-Held take(const QString &path, int waitMs);
-// The same for the plain name of the folder open at dirfd.
+// Holds the regular file name (not a link) of the folder open at dirfd once
+// no process holds it, waiting up to waitMs for a holder to let it go;
+// folderPath is only what path() tells. Fails with EWOULDBLOCK when it is
+// held longer, ENOENT when it is gone (also when it went while we waited),
+// ELOOP for a link, EISDIR for anything but a regular file.
 Held takeAt(int dirfd, const QByteArray &name, const QString &folderPath, int waitMs);
 
 } // namespace heldfile

@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -184,13 +183,6 @@ struct Carpeta {
     // over it): "" when it is, otherwise why not.
     QString compartir()
     {
-        // What the share's server lets every account do to its files.
-        QDirIterator todo(env.sysPath, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        ::chmod(QFile::encodeName(env.sysPath).constData(), 0777);
-        while (todo.hasNext()) {
-            const QString ruta = todo.next();
-            ::chmod(QFile::encodeName(ruta).constData(), QFileInfo(ruta).isDir() ? 0777 : 0666);
-        }
         const QString montaje = QFileInfo(QDir::cleanPath(env.sysPath)).path() + QStringLiteral("/compartida/");
         compartida = std::make_unique<Compartida>(env.sysPath, montaje);
         if (!compartida->montada())

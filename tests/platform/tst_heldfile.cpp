@@ -22,6 +22,21 @@ namespace {
 const QString kPrefijo = QStringLiteral(".qx-");
 const QString kSufijo = QStringLiteral(".tmp");
 
+// A folder open while the object lives, as the programs reach the folders
+// they publish in (fd -1 when it cannot be opened).
+struct Abierta {
+    int fd;
+    explicit Abierta(const QString &ruta)
+        : fd(::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~Abierta()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Abierta(const Abierta &) = delete;
+    Abierta &operator=(const Abierta &) = delete;
+};
+
 // Whether another open of the file could hold it now (as another process
 // would: flock goes with each open).
 bool libre(const QString &ruta)
@@ -134,13 +149,15 @@ private slots:
         QVERIFY(poner(d.filePath(QStringLiteral(".qx-1.dia")), "diario de una corrida muerta"));
         QVERIFY(poner(d.filePath(QStringLiteral(".qx-3.tmp")), "temporal"));
         QVERIFY(d.mkdir(QStringLiteral(".qx-carpeta.dia")));
-        QStringList nombres = heldfile::list(dir.path(), kPrefijo, sufijo);
+        QStringList nombres;
+        for (const QByteArray &n : heldfile::listAt(Abierta(dir.path()).fd, kPrefijo, sufijo))
+            nombres << QString::fromLatin1(n);
         nombres.sort();
         QStringList esperados{QStringLiteral(".qx-1.dia"), QFileInfo(vivo.path()).fileName()};
         esperados.sort();
         QCOMPARE(nombres, esperados);
         QVERIFY(libre(d.filePath(QStringLiteral(".qx-1.dia"))));
-        QVERIFY(heldfile::list(dir.filePath(QStringLiteral("falta")), kPrefijo, sufijo).isEmpty());
+        QVERIFY(heldfile::listAt(Abierta(dir.filePath(QStringLiteral("falta"))).fd, kPrefijo, sufijo).isEmpty());
     }
 
     // A file taken is held as it is; one that another holder keeps for a
@@ -173,7 +190,7 @@ private slots:
                 ::flock(otro, LOCK_UN);
             }
         });
-        const heldfile::Held h = heldfile::take(ruta, esperaMs);
+        const heldfile::Held h = heldfile::takeAt(Abierta(dir.path()).fd, ".qx-1.dia", dir.path(), esperaMs);
         suelta.join();
         ::close(otro);
         QCOMPARE(h.error(), error);
@@ -195,10 +212,11 @@ private slots:
         QVERIFY(QFile::link(d.filePath(QStringLiteral("ajeno")), d.filePath(QStringLiteral(".qx-enlace.dia"))));
         QVERIFY(d.mkdir(QStringLiteral(".qx-carpeta.dia")));
         QCOMPARE(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral(".qx-fifo.dia"))).constData(), 0600), 0);
-        QCOMPARE(heldfile::take(d.filePath(QStringLiteral(".qx-enlace.dia")), 0).error(), ELOOP);
-        QCOMPARE(heldfile::take(d.filePath(QStringLiteral(".qx-carpeta.dia")), 0).error(), EISDIR);
-        QCOMPARE(heldfile::take(d.filePath(QStringLiteral(".qx-fifo.dia")), 0).error(), EISDIR);
-        QCOMPARE(heldfile::take(d.filePath(QStringLiteral(".qx-falta.dia")), 0).error(), ENOENT);
+        const Abierta carpeta(dir.path());
+        QCOMPARE(heldfile::takeAt(carpeta.fd, ".qx-enlace.dia", dir.path(), 0).error(), ELOOP);
+        QCOMPARE(heldfile::takeAt(carpeta.fd, ".qx-carpeta.dia", dir.path(), 0).error(), EISDIR);
+        QCOMPARE(heldfile::takeAt(carpeta.fd, ".qx-fifo.dia", dir.path(), 0).error(), EISDIR);
+        QCOMPARE(heldfile::takeAt(carpeta.fd, ".qx-falta.dia", dir.path(), 0).error(), ENOENT);
         QVERIFY(libre(d.filePath(QStringLiteral("ajeno"))));
     }
 };

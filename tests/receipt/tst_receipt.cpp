@@ -14,7 +14,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
@@ -846,13 +845,6 @@ private slots:
             if (const QString no = otracuenta::copiar({programa}, raiz + QStringLiteral("/bin"), &copias); !no.isEmpty())
                 QSKIP(qPrintable(no));
             programa = copias.first();
-        }
-        // What the share's server lets every account do to its files.
-        QDirIterator todo(h.env.sysPath, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        ::chmod(QFile::encodeName(h.env.sysPath).constData(), 0777);
-        while (todo.hasNext()) {
-            const QString ruta = todo.next();
-            ::chmod(QFile::encodeName(ruta).constData(), QFileInfo(ruta).isDir() ? 0777 : 0666);
         }
         const QString sys = raiz + QStringLiteral("/compartida/");
         Compartida compartida(h.env.sysPath, sys);

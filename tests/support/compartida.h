@@ -2,11 +2,12 @@
 // A folder seen as an office's network share: every entry shows as root's
 // with mode 0777 and chmod is refused, whoever made it (bindfs, as a
 // mount with fixed owner and modes does; a FAT or exFAT stick behaves
-// alike). Underneath, every account may change every file, as the share's
-// server lets the mount's own account do (the folder shared must be open
-// so). It needs root (-o allow_other), FUSE and bindfs; a test that
+// alike). Underneath, every account may change every file of the folder
+// shared (made so first), as the share's server lets the mount's own
+// account do. It needs root (-o allow_other), FUSE and bindfs; a test that
 // cannot have them skips with the reason.
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -31,6 +32,12 @@ public:
         if (bindfs.isEmpty()) {
             porque = QStringLiteral("bindfs is not installed");
             return;
+        }
+        ::chmod(QFile::encodeName(origen).constData(), 0777);
+        QDirIterator todo(origen, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (todo.hasNext()) {
+            const QString ruta = todo.next();
+            ::chmod(QFile::encodeName(ruta).constData(), todo.fileInfo().isDir() ? 0777 : 0666);
         }
         QDir().mkpath(montaje);
         QProcess p;

@@ -165,9 +165,15 @@ Temporales CarpetaPublicacion::abrirSub(const QByteArray &nombre, bool *cerrada)
 bool CarpetaPublicacion::guardaDuenos()
 {
     const auto sabido = fGuardan().find(m_id.device);
+    return sabido != fGuardan().end() ? sabido->second : guardaDuenos(mirar());
+}
+
+bool CarpetaPublicacion::guardaDuenos(const std::vector<Vista> &vistas)
+{
+    const auto sabido = fGuardan().find(m_id.device);
     if (sabido != fGuardan().end())
         return sabido->second;
-    for (const Vista &v : mirar()) {
+    for (const Vista &v : vistas) {
         if (v.error == 0 && fPropiaYCerrada(v.e))
             return fGuardan()[m_id.device] = true;
     }
@@ -233,7 +239,7 @@ const Temporales &CarpetaPublicacion::temporales()
         fGuardan()[m_id.device] = cerrada;
         return usar(m_abiertas.back());
     }
-    if (guardaDuenos()) {
+    if (guardaDuenos(vistas)) {
         // Every name so far is another account's: the next one, as this account's own.
         const QByteArray libre = vistas.back().error == ENOENT ? vistas.back().nombre : QByteArray();
         if (libre.isEmpty())
@@ -265,7 +271,7 @@ std::vector<Temporales> CarpetaPublicacion::temporalesAObedecer()
                 l.push_back(t);
         }
     }
-    if (l.empty() && vistas[0].error == 0 && S_ISDIR(vistas[0].e.mode) && !guardaDuenos()) {
+    if (l.empty() && vistas[0].error == 0 && S_ISDIR(vistas[0].e.mode) && !guardaDuenos(vistas)) {
         const Temporales t = abrirSub(kBase, &cerrada);
         if (t.fd >= 0)
             l.push_back(t);
@@ -322,11 +328,13 @@ CarpetasPublicacion::CarpetasPublicacion(const QStringList &rutas)
 
 QStringList CarpetasPublicacion::fRutasDeLaCorrida(const QString &sysPath)
 {
-    QStringList l{sysPath + QStringLiteral("RPT/"), sysPath + QStringLiteral("TMP/")};
+    return QStringList{sysPath + QStringLiteral("RPT/"), sysPath + QStringLiteral("TMP/")} + fCarpetaPdf();
+}
+
+QStringList CarpetasPublicacion::fCarpetaPdf()
+{
     const QString pdf = qEnvironmentVariable("QX_PRINTER_PDF");
-    if (!pdf.isEmpty())
-        l << pdf;
-    return l;
+    return pdf.isEmpty() ? QStringList() : QStringList{pdf};
 }
 
 int CarpetasPublicacion::indice(const fileid::FileId &id) const

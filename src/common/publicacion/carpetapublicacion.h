@@ -81,6 +81,7 @@ private:
     // The candidates' entries as they are: each open, or -1.
     struct Vista;
     std::vector<Vista> mirar();
+    bool guardaDuenos(const std::vector<Vista> &vistas);
     Temporales abrirSub(const QByteArray &nombre, bool *cerrada);
 
     int m_fd = -1;
@@ -104,6 +105,8 @@ public:
     // folders of the system folder, and the PDF folder ($QX_PRINTER_PDF)
     // when it names one.
     static QStringList fRutasDeLaCorrida(const QString &sysPath);
+    // The PDF folder alone, when $QX_PRINTER_PDF names one.
+    static QStringList fCarpetaPdf();
 
     int cuantas() const { return int(m_carpetas.size()); }
     CarpetaPublicacion &carpeta(int i) const { return *m_carpetas[size_t(i)]; }

@@ -72,7 +72,7 @@ QString fUbicar(const Contenido &c, CarpetasPublicacion &carpetas, bool confiabl
             return QStringLiteral("otra cuenta pudo escribirlo y nombra la carpeta '%1', cuyos archivos no son de todos")
                 .arg(carpeta.ruta());
         l.carpeta = carpeta.fd();
-        l.guardaDuenos = confiable ? carpeta.guardaDuenos() : false;
+        l.publicacion = &carpeta;
         if (!a.temporales.isEmpty()) {
             // Gone since, it holds nothing to touch; anything else under its
             // name (a link, another folder) is not what was written down.

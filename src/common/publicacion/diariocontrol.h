@@ -24,8 +24,8 @@ QString fFueraDeLugar(const Nombre &n, const CarpetaAnotada &carpeta);
 struct Lugar {
     int carpeta = -1;
     int temporales = -1;
-    int indice = -1;          // in the run's folders
-    bool guardaDuenos = true; // its file system keeps owners and modes
+    int indice = -1;                           // in the run's folders
+    CarpetaPublicacion *publicacion = nullptr; // that folder
 };
 using Lugares = std::vector<Lugar>;
 

@@ -181,7 +181,7 @@ diario::Lugares DiarioPublicacion::lugares() const
         diario::Lugar lugar;
         lugar.indice = m_deAnotada[k];
         lugar.carpeta = c.fd();
-        lugar.guardaDuenos = c.guardaDuenos();
+        lugar.publicacion = &c;
         if (!m_escrito.carpetas[k].temporales.isEmpty())
             lugar.temporales = c.abrirTemporales(m_escrito.carpetas[k].temporales).fd;
         l.push_back(lugar);

@@ -49,7 +49,7 @@ bool fEsLaReserva(const Nombre &n, const Lugar &l)
         return fEs(l.carpeta, n.hacia, n.reserva);
     fileid::Entry e;
     return n.reservaAnunciada && fileid::lookAt(l.carpeta, n.hacia.constData(), &e) == 0 && S_ISREG(e.mode)
-           && e.size == 0 && (!l.guardaDuenos || e.owner == ::geteuid());
+           && e.size == 0 && (e.owner == ::geteuid() || !l.publicacion->guardaDuenos());
 }
 
 // A committed registration: a rename written down that is not on the disk

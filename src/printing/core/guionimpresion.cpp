@@ -5,12 +5,7 @@
 GuionImpresion::GuionImpresion(const QString &carpeta, Database *db, const QStringList &otras) : m_carpeta(carpeta)
 {
     // The printed document goes to the PDF folder, when there is one.
-    QStringList rutas{carpeta};
-    rutas << otras;
-    const QString pdf = qEnvironmentVariable("QX_PRINTER_PDF");
-    if (!pdf.isEmpty())
-        rutas << pdf;
-    m_carpetas = std::make_unique<CarpetasPublicacion>(rutas);
+    m_carpetas = std::make_unique<CarpetasPublicacion>(QStringList{carpeta} + otras + CarpetasPublicacion::fCarpetaPdf());
     // A killed run's registration first: its temporaries may be what it
     // still has to name.
     if (db)

@@ -14,7 +14,6 @@
 #include "shell/core/modglobal.h"
 #include "shell/core/settings.h"
 #include <QApplication>
-#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -228,12 +227,6 @@ private slots:
     {
         Corrida origen;
         origen.db.reset();
-        QDirIterator abiertos(origen.carpeta, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                              QDirIterator::Subdirectories);
-        while (abiertos.hasNext()) {
-            const QString ruta = abiertos.next();
-            ::chmod(QFile::encodeName(ruta).constData(), QFileInfo(ruta).isDir() ? 0777 : 0666);
-        }
         const QString montaje = QFileInfo(QDir::cleanPath(origen.carpeta)).path() + QStringLiteral("/compartida/");
         Compartida compartida(origen.carpeta, montaje);
         if (!compartida.montada())
