@@ -27,22 +27,36 @@ bool fMismaColumna(const QString &a, const QString &b)
     return true;
 }
 
+namespace {
+
+// What is read of a table once per database file (not per path as given),
+// and kept only when the read succeeded. Handed out as a copy (its lists are
+// shared): a later insert may move the hash's entries.
+template <class T, class Leer>
+T fUnaVezPorTabla(QHash<QString, T> &hechas, const Database &db, const QString &tabla, Leer leer)
+{
+    const QString clave = db.canonicalPath() + QChar(0x1f) + tabla;
+    auto it = hechas.constFind(clave);
+    if (it == hechas.constEnd())
+        it = hechas.insert(clave, leer());
+    return *it;
+}
+
+} // namespace
+
 QStringList fColumnasTabla(const Database &db, const QString &tabla)
 {
     static QHash<QString, QStringList> columnas;
-    const QString clave = db.canonicalPath() + QChar(0x1f) + tabla;
-    auto it = columnas.constFind(clave);
-    if (it == columnas.constEnd()) {
+    return fUnaVezPorTabla(columnas, db, tabla, [&] {
         QStringList nombres;
         for (const QVariantList &fila :
              db.selectValues(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabla}))
             nombres << fila.first().toString();
-        // Kept only once read: a table missing for a moment is read again next time.
+        // An error, not an answer: a table missing for a moment is read again next time.
         if (nombres.isEmpty())
             throw DbError(dberr::ErrorSql, QStringLiteral("Error en la instrucción SQL (no such table: %1).").arg(tabla));
-        it = columnas.insert(clave, nombres);
-    }
-    return *it;
+        return nombres;
+    });
 }
 
 namespace {
@@ -62,14 +76,11 @@ struct Comparadas {
     QString select;
 };
 
-// Built once per table, as its columns are read once. Handed out as a
-// copy (its lists are shared): a later insert may move the hash's entries.
+// Built once per table, as its columns are read once.
 Comparadas fComparadas(const Database &db, const QString &tabla)
 {
     static QHash<QString, Comparadas> hechas;
-    const QString clave = db.canonicalPath() + QChar(0x1f) + tabla;
-    auto it = hechas.constFind(clave);
-    if (it == hechas.constEnd()) {
+    return fUnaVezPorTabla(hechas, db, tabla, [&] {
         Comparadas c;
         QStringList nombres;
         for (const QString &n : fColumnasTabla(db, tabla)) {
@@ -79,9 +90,8 @@ Comparadas fComparadas(const Database &db, const QString &tabla)
             nombres << db.handle().driver()->escapeIdentifier(n, QSqlDriver::FieldName);
         }
         c.select = QStringLiteral("SELECT ") + nombres.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + tabla;
-        it = hechas.insert(clave, c);
-    }
-    return *it;
+        return c;
+    });
 }
 
 void pAgregarEntero(QByteArray &b, qint32 n)
