@@ -1412,20 +1412,25 @@ private slots:
         }
     }
 
-    // Another database named by the settings between a run killed after
-    // its COMMIT and the next run (a second database of the same taxpayers:
-    // a new one, or a copy of the first made after its first print). A run
-    // on it leaves the first's journal as it is; the first's next run finds
-    // its print whole.
+    // Another database named by the settings between a run killed just
+    // after (or just before) its COMMIT and the next run (a second database
+    // of the same taxpayers: a new one, or a copy of the first made after
+    // its first print). A run on it leaves the first's journal as it is,
+    // and the copies of what that journal replaced; the first's next run
+    // finds its print whole (or gone, the earlier text and copy back).
     void otraBaseDeDatos_data()
     {
         QTest::addColumn<bool>("copia");
-        QTest::newRow("una base nueva") << false;
-        QTest::newRow("una copia de la primera") << true;
+        QTest::addColumn<bool>("trasCommit");
+        QTest::newRow("una base nueva, tras el commit") << false << true;
+        QTest::newRow("una copia de la primera, tras el commit") << true << true;
+        QTest::newRow("una base nueva, antes del commit") << false << false;
+        QTest::newRow("una copia de la primera, antes del commit") << true << false;
     }
     void otraBaseDeDatos()
     {
         QFETCH(bool, copia);
+        QFETCH(bool, trasCommit);
         Carpeta c;
         QVERIFY(c.env.valido());
         const QString otra = c.sys + QStringLiteral("OTRA.MDB");
@@ -1437,7 +1442,8 @@ private slots:
         }
         // The registration's is the first COMMIT of a database that has its
         // identifier, the second of a new one.
-        QCOMPARE(c.registrar(copia ? QStringLiteral("tras\tunlink\t1\t-journal$") : QStringLiteral("tras\tunlink\t2\t-journal$")),
+        const QString momento = trasCommit ? QStringLiteral("tras") : QStringLiteral("antes");
+        QCOMPARE(c.registrar(momento + (copia ? QStringLiteral("\tunlink\t1\t-journal$") : QStringLiteral("\tunlink\t2\t-journal$"))),
                  QStringLiteral("matado"));
         QCOMPARE(diarios(c.rpt).size(), 1);
         QCOMPARE(c.correr(QStringLiteral("--siguiente"), QString(), QString(), -1, otra), QStringLiteral("0 "));
@@ -1447,8 +1453,8 @@ private slots:
         QCOMPARE(nombrados, kEntera);
         auto db = c.env.abrir();
         c.siguienteCorrida(*db);
-        QCOMPARE(c.estado(), kEntera);
-        QCOMPARE(filasSpool(*db), 1);
+        QCOMPARE(c.estado(), trasCommit ? kEntera : kNada);
+        QCOMPARE(filasSpool(*db), trasCommit ? 1 : 0);
     }
 
     // A COMMIT that reports an error once its rows are stored (its folder's
@@ -1490,9 +1496,18 @@ private slots:
 
     // Copies of replaced files that no journal names (left by a run whose
     // journal went, or by an earlier version) are removed by the next run,
-    // as orphan temporaries are; one that a living run's journal names stays.
+    // as orphan temporaries are; one that a living run's journal names stays,
+    // whichever way the journal spells its name (a journal percent-encodes
+    // its names, the "-" of ".qx-" too).
+    void copiasHuerfanas_data()
+    {
+        QTest::addColumn<QByteArray>("nombrada");
+        QTest::newRow("como la escribe un diario") << QByteArray(".qx%2D5e6f.ant");
+        QTest::newRow("sin codificar") << QByteArray(".qx-5e6f.ant");
+    }
     void copiasHuerfanas()
     {
+        QFETCH(QByteArray, nombrada);
         Carpeta c;
         QVERIFY(c.env.valido());
         const QString subRpt = ArchivoTemporal::subcarpeta(c.rpt), subTmp = ArchivoTemporal::subcarpeta(c.tmp);
@@ -1500,7 +1515,7 @@ private slots:
         poner(subTmp + QStringLiteral("/.qx-3c4d.ant"), "copia sin diario");
         poner(subTmp + QStringLiteral("/.qx-5e6f.ant"), "copia de una corrida viva");
         const QString vivo = subRpt + QStringLiteral("/.qx-77.dia");
-        poner(vivo, "QX-DIARIO 3 x\nNOMBRE R 1 T 1 2 - .qx-8.tmp 0951199800A1.TXT 3 4 - .qx-5e6f.ant\n");
+        poner(vivo, "QX-DIARIO 3 x\nNOMBRE R 1 T 1 2 - .qx%2D8.tmp 0951199800A1.TXT 3 4 - " + nombrada + '\n');
         const int retenido = ::open(QFile::encodeName(vivo).constData(), O_RDONLY | O_CLOEXEC);
         QVERIFY(retenido >= 0);
         QCOMPARE(::flock(retenido, LOCK_EX | LOCK_NB), 0);
