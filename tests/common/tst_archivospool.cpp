@@ -1177,9 +1177,18 @@ private slots:
     // it registered, leaving its script under the spool name (only its
     // owner may rename or remove it there): this account's print passes
     // over that number; the leftover stays for its owner's next run, which
-    // takes it back.
+    // takes it back. The same where the report folder is this account's
+    // own and the leftover is closed to others (a run under umask 077): the
+    // print is not stopped by a file it can neither read nor keep.
+    void guionDeOtraCuentaMatada_data()
+    {
+        QTest::addColumn<bool>("carpetaPropia");
+        QTest::newRow("carpeta de otra cuenta") << false;
+        QTest::newRow("carpeta propia, el guion cerrado") << true;
+    }
     void guionDeOtraCuentaMatada()
     {
+        QFETCH(bool, carpetaPropia);
         Carpeta c;
         QVERIFY(c.env.valido());
         if (const QString no = c.abrirAOtras(); !no.isEmpty())
@@ -1189,9 +1198,20 @@ private slots:
                  QStringLiteral("matado"));
         const QString suyo = c.rpt + QStringLiteral("00000001.PRN");
         QCOMPARE(leer(suyo), QByteArray("guion nuevo"));
+        if (carpetaPropia) {
+            QCOMPARE(::chown(QFile::encodeName(c.rpt).constData(), uid_t(otracuenta::kOtra), gid_t(otracuenta::kOtra)), 0);
+            QCOMPARE(::chmod(QFile::encodeName(suyo).constData(), 0600), 0);
+        }
         // Opened here first, so that the killed run's rollback journal
         // (another account's file in a sticky folder) is dealt with.
         auto db = c.env.abrir();
+        if (carpetaPropia) {
+            const QString nombre = registrarComo(c, otracuenta::kOtra);
+            QVERIFY2(nombre == QLatin1String("00000001.PRN") || nombre == QLatin1String("00000002.PRN"), qPrintable(nombre));
+            QCOMPARE(leer(c.rpt + nombre), QByteArray("guion de la otra"));
+            QCOMPARE(filasSpool(*db), 1);
+            return;
+        }
         QCOMPARE(registrarComo(c, otracuenta::kOtra), QStringLiteral("00000002.PRN"));
         QCOMPARE(leer(suyo), QByteArray("guion nuevo"));
         QCOMPARE(c.correr(QStringLiteral("--siguiente"), QString(), QString(), otracuenta::kNadie, QString()),
