@@ -1015,7 +1015,8 @@ private slots:
     // write it), so that a run obeying it would remove, move or overwrite a
     // file of the user's: through a name that leaves its folder, a folder
     // that is not one the run publishes in, a source that is no temporary
-    // file, or temporaries that are a link to another folder. The journal
+    // file, temporaries that are a link to another folder, or another
+    // account's temporaries beside this one's. The journal
     // is left as it is, the log names it, the user's file stays as it was,
     // and the next registration goes on.
     void diarioAlterado_data()
@@ -1029,21 +1030,31 @@ private slots:
         QTest::newRow("un origen que no es temporal, ya confirmado") << "origen" << trasElCommit;
         QTest::newRow("un destino con ..") << "subir" << antesDelCommit;
         QTest::newRow("temporales que son un enlace a otra carpeta") << "enlace" << antesDelCommit;
+        QTest::newRow("las temporales de otra cuenta, con su identidad") << "ajenas" << antesDelCommit;
     }
     void diarioAlterado()
     {
         QFETCH(QString, cambio);
         QFETCH(QString, parada);
+        const bool ajenas = cambio == QLatin1String("ajenas");
+        if (ajenas && ::geteuid() != 0)
+            QSKIP("needs root, to give a folder to another account");
         Carpeta c;
         QVERIFY(c.env.valido());
-        const QString usuario = c.env.sysPath + QStringLiteral("usuario");
-        const QString importante = usuario + QStringLiteral("/importante.txt");
-        QVERIFY(QDir().mkpath(usuario));
-        poner(importante, "del usuario");
-        const QByteArray idImportante = identidad(importante);
         QCOMPARE(c.registrar(parada), QStringLiteral("matado"));
         const QStringList quedan = diarios(c.rpt);
         QCOMPARE(quedan.size(), 1);
+        // The other account's temporaries beside this one's, with a file of its own in them.
+        const QString usuario = ajenas ? c.rpt + QStringLiteral(".qx-temporales-9") : c.env.sysPath + QStringLiteral("usuario");
+        const QString importante = usuario + (ajenas ? QStringLiteral("/.qx-suyo.tmp") : QStringLiteral("/importante.txt"));
+        QVERIFY(QDir().mkpath(usuario));
+        poner(importante, "del usuario");
+        if (ajenas) {
+            for (const QString &suya : {importante, usuario})
+                QCOMPARE(::chown(QFile::encodeName(suya).constData(), uid_t(otracuenta::kNadie), gid_t(otracuenta::kNadie)), 0);
+            QCOMPARE(::chmod(QFile::encodeName(usuario).constData(), 0700), 0);
+        }
+        const QByteArray idImportante = identidad(importante);
         const QString diario = quedan.first();
         const QByteArray fuera = QByteArray("../usuario/importante.txt").toPercentEncoding(QByteArray(), "-");
         if (cambio == QLatin1String("copia")) {
@@ -1065,6 +1076,13 @@ private slots:
             reescribir(diario, [&](QList<QByteArray> &l) {
                 return cambiar(l, "NOMBRE R", "00000001.PRN", 8, fuera)
                        && cambiar(l, "NOMBRE R", fuera, 4, idImportante + " -");
+            });
+        } else if (ajenas) {
+            reescribir(diario, [&](QList<QByteArray> &l) {
+                return cambiar(l, "TEMPORALES 0", "", 2, ".qx-temporales-9")
+                       && cambiar(l, "TEMPORALES 0", "", 3, identidad(usuario) + " -")
+                       && cambiar(l, "NOMBRE R", "00000001.PRN", 7, ".qx-suyo.tmp")
+                       && cambiar(l, "NOMBRE R", "00000001.PRN", 4, idImportante + " -");
             });
         } else {
             QVERIFY(QFile::link(usuario, c.rpt + QStringLiteral(".qx-temporales-9")));
@@ -1173,13 +1191,43 @@ private slots:
             QCOMPARE(carpetaComo(ruta), QStringLiteral("%1 700").arg(otracuenta::kOtra));
     }
 
+    // A sticky folder (1777) where another account put a link or a folder
+    // under the next spool name (only it may remove them there): this
+    // account's print passes over that number, and what is there stays.
+    void numeroTomadoPorOtraCuenta_data()
+    {
+        QTest::addColumn<bool>("enlace");
+        QTest::newRow("un enlace simbólico") << true;
+        QTest::newRow("una carpeta") << false;
+    }
+    void numeroTomadoPorOtraCuenta()
+    {
+        QFETCH(bool, enlace);
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        if (const QString no = c.abrirAOtras(); !no.isEmpty())
+            QSKIP(qPrintable(no));
+        pegajosa(c, otracuenta::kNadie);
+        const QString tomado = c.rpt + QStringLiteral("00000001.PRN");
+        if (enlace)
+            QVERIFY(QFile::link(c.env.sysPath + QStringLiteral("otro.txt"), tomado));
+        else
+            QVERIFY(QDir().mkdir(tomado));
+        QCOMPARE(::lchown(QFile::encodeName(tomado).constData(), uid_t(otracuenta::kNadie), gid_t(otracuenta::kNadie)), 0);
+        auto db = c.env.abrir();
+        QCOMPARE(registrarComo(c, otracuenta::kOtra), QStringLiteral("00000002.PRN"));
+        QCOMPARE(leer(c.rpt + QStringLiteral("00000002.PRN")), QByteArray("guion de la otra"));
+        QCOMPARE(enlace ? QFileInfo(tomado).isSymLink() : QFileInfo(tomado).isDir(), true);
+        QCOMPARE(filasSpool(*db), 1);
+    }
+
     // A sticky folder (1777) where another account's run was killed while
     // it registered, leaving its script under the spool name (only its
     // owner may rename or remove it there): this account's print passes
     // over that number; the leftover stays for its owner's next run, which
     // takes it back. The same where the report folder is this account's
-    // own and the leftover is closed to others (a run under umask 077): the
-    // print is not stopped by a file it can neither read nor keep.
+    // own and the leftover is closed to others (a run under umask 077): a
+    // file it can neither read nor keep a copy of is passed over too.
     void guionDeOtraCuentaMatada_data()
     {
         QTest::addColumn<bool>("carpetaPropia");
@@ -1205,13 +1253,6 @@ private slots:
         // Opened here first, so that the killed run's rollback journal
         // (another account's file in a sticky folder) is dealt with.
         auto db = c.env.abrir();
-        if (carpetaPropia) {
-            const QString nombre = registrarComo(c, otracuenta::kOtra);
-            QVERIFY2(nombre == QLatin1String("00000001.PRN") || nombre == QLatin1String("00000002.PRN"), qPrintable(nombre));
-            QCOMPARE(leer(c.rpt + nombre), QByteArray("guion de la otra"));
-            QCOMPARE(filasSpool(*db), 1);
-            return;
-        }
         QCOMPARE(registrarComo(c, otracuenta::kOtra), QStringLiteral("00000002.PRN"));
         QCOMPARE(leer(suyo), QByteArray("guion nuevo"));
         QCOMPARE(c.correr(QStringLiteral("--siguiente"), QString(), QString(), otracuenta::kNadie, QString()),
@@ -1518,16 +1559,25 @@ private slots:
     // journal went, or by an earlier version) are removed by the next run,
     // as orphan temporaries are; one that a living run's journal names stays,
     // whichever way the journal spells its name (a journal percent-encodes
-    // its names, the "-" of ".qx-" too).
+    // its names, the "-" of ".qx-" too). While a journal there cannot be
+    // understood (an earlier version's), what it names is not known: every
+    // copy stays.
     void copiasHuerfanas_data()
     {
-        QTest::addColumn<QByteArray>("nombrada");
-        QTest::newRow("como la escribe un diario") << QByteArray(".qx%2D5e6f.ant");
-        QTest::newRow("sin codificar") << QByteArray(".qx-5e6f.ant");
+        QTest::addColumn<QByteArray>("diario");
+        QTest::addColumn<bool>("quedanTodas");
+        const QByteArray carpetas = "CARPETA 0 1 2 -\nCARPETA 1 5 6 -\nTEMPORALES 1 .qx%2Dtemporales 7 8 -\n";
+        const QByteArray nombre = "NOMBRE R 1 T 1 2 - .qx%2D8.tmp 0951199800A1.TXT 3 4 - ";
+        QTest::newRow("como la escribe un diario")
+            << QByteArray("QX-DIARIO 3 x\n" + carpetas + nombre + ".qx%2D5e6f.ant\n") << false;
+        QTest::newRow("sin codificar") << QByteArray("QX-DIARIO 3 x\n" + carpetas + nombre + ".qx-5e6f.ant\n") << false;
+        QTest::newRow("un diario de una versión anterior")
+            << QByteArray("QX-DIARIO 2\nRENOMBRA .qx-8.tmp 0951199800A1.TXT .qx-5e6f.ant\n") << true;
     }
     void copiasHuerfanas()
     {
-        QFETCH(QByteArray, nombrada);
+        QFETCH(QByteArray, diario);
+        QFETCH(bool, quedanTodas);
         Carpeta c;
         QVERIFY(c.env.valido());
         const QString subRpt = ArchivoTemporal::subcarpeta(c.rpt), subTmp = ArchivoTemporal::subcarpeta(c.tmp);
@@ -1535,15 +1585,21 @@ private slots:
         poner(subTmp + QStringLiteral("/.qx-3c4d.ant"), "copia sin diario");
         poner(subTmp + QStringLiteral("/.qx-5e6f.ant"), "copia de una corrida viva");
         const QString vivo = subRpt + QStringLiteral("/.qx-77.dia");
-        poner(vivo, "QX-DIARIO 3 x\nNOMBRE R 1 T 1 2 - .qx%2D8.tmp 0951199800A1.TXT 3 4 - " + nombrada + '\n');
+        poner(vivo, diario);
         const int retenido = ::open(QFile::encodeName(vivo).constData(), O_RDONLY | O_CLOEXEC);
         QVERIFY(retenido >= 0);
         QCOMPARE(::flock(retenido, LOCK_EX | LOCK_NB), 0);
         auto db = c.env.abrir();
         c.siguienteCorrida(*db);
         ::close(retenido);
-        QCOMPARE(testdb::archivos(c.rpt), QStringList({"0951199800A1.txt", ".qx-temporales/.qx-77.dia"}));
-        QCOMPARE(testdb::archivos(c.tmp), QStringList({"0951199800A1.TXT", ".qx-temporales/.qx-5e6f.ant"}));
+        QStringList rpt = {"0951199800A1.txt", ".qx-temporales/.qx-77.dia"};
+        QStringList tmp = {"0951199800A1.TXT", ".qx-temporales/.qx-5e6f.ant"};
+        if (quedanTodas) {
+            rpt.insert(1, ".qx-temporales/.qx-1a2b.ant");
+            tmp.insert(1, ".qx-temporales/.qx-3c4d.ant");
+        }
+        QCOMPARE(testdb::archivos(c.rpt), rpt);
+        QCOMPARE(testdb::archivos(c.tmp), tmp);
     }
 
     // A file removed and made again under the name a killed run gave, which

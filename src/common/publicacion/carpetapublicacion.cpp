@@ -101,7 +101,6 @@ std::shared_ptr<CarpetaPublicacion> CarpetaPublicacion::abrir(const QString &rut
         throw fErrorArchivo(QStringLiteral("No se pudo abrir la carpeta"), ruta, error);
     c->m_id = e.id;
     c->m_modo = e.mode;
-    c->m_dueno = e.owner;
     fAbiertas()[clave] = c;
     return c;
 }
@@ -294,8 +293,7 @@ QString CarpetaPublicacion::rutaTemporales()
 bool CarpetaPublicacion::ajeno(const QByteArray &nombre) const
 {
     fileid::Entry e;
-    return (m_modo & S_ISVTX) && m_dueno != ::geteuid() && fileid::lookAt(m_fd, nombre.constData(), &e) == 0
-           && S_ISREG(e.mode) && e.owner != ::geteuid();
+    return (m_modo & S_ISVTX) && fileid::lookAt(m_fd, nombre.constData(), &e) == 0 && e.owner != ::geteuid();
 }
 
 int CarpetaPublicacion::sincronizar()

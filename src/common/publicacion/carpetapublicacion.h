@@ -63,9 +63,11 @@ public:
     // Whether the file system keeps owners and modes here (found out once
     // for each device, with a folder made and removed when nothing tells).
     bool guardaDuenos();
-    // Whether nombre holds a file that this account may not rename nor
-    // remove: another account's in a folder where only a file's owner may
-    // (sticky, as a folder shared by several accounts).
+    // Whether nombre holds another account's entry in a folder where only
+    // an entry's owner may rename or remove it (sticky, as a folder shared
+    // by several accounts): a leftover of that account's killed run, for its
+    // own next run, or anything it put there. Not replaced, even where this
+    // account owns the folder: a copy of it to put back could not be kept.
     bool ajeno(const QByteArray &nombre) const;
 
     // Puts the folder's entries on the disk (the name of a temporaries
@@ -87,7 +89,6 @@ private:
     int m_fd = -1;
     fileid::FileId m_id;
     mode_t m_modo = 0;
-    uid_t m_dueno = 0;
     QString m_ruta;
     std::deque<Temporales> m_abiertas;    // every subfolder this object opened, closed with it
     int m_usada = -1;                     // the one written in (index in m_abiertas)

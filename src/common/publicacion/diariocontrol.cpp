@@ -82,6 +82,12 @@ QString fUbicar(const Contenido &c, CarpetasPublicacion &carpetas, bool confiabl
                 return QStringLiteral("la carpeta de temporales '%1' no es la que anotó")
                     .arg(carpeta.rutaDe(a.temporales));
             const Temporales t = mira == 0 ? carpeta.abrirTemporales(a.temporales) : Temporales();
+            // Where owners are kept, only this account's own closed ones:
+            // another account's are not this run's to touch.
+            if (t.fd >= 0 && !t.propia && carpeta.guardaDuenos())
+                return QStringLiteral("la carpeta de temporales '%1' no es de esta cuenta o otras cuentas pueden "
+                                      "escribir en ella")
+                    .arg(carpeta.rutaDe(a.temporales));
             if (t.fd >= 0 && t.id.sameAs(a.idTemporales))
                 l.temporales = t.fd;
         }

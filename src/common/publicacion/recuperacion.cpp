@@ -79,27 +79,6 @@ bool fCompletar(const std::vector<Nombre> &nombres, const Lugares &lugares)
     return fQuitarCopias(nombres, lugares) && ok;
 }
 
-// The bytes of the file nombre of the folder at dirfd (never through a link);
-// "" when it cannot be read.
-QByteArray fLeerEn(int dirfd, const QByteArray &nombre)
-{
-    const int fd = ::openat(dirfd, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return QByteArray();
-    QByteArray datos;
-    char bloque[4096];
-    for (;;) {
-        const ssize_t n = ::pread(fd, bloque, sizeof bloque, datos.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        datos.append(bloque, n);
-    }
-    ::close(fd);
-    return datos;
-}
-
 bool fLeerDiario(int fd, QByteArray *datos)
 {
     char bloque[4096];
@@ -113,6 +92,18 @@ bool fLeerDiario(int fd, QByteArray *datos)
             return true;
         datos->append(bloque, n);
     }
+}
+
+// The journal nombre of the folder at dirfd (never through a link) as it
+// stands, read without holding it; false when it cannot be read.
+bool fLeerEn(int dirfd, const QByteArray &nombre, QByteArray *datos)
+{
+    const int fd = ::openat(dirfd, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = fLeerDiario(fd, datos);
+    ::close(fd);
+    return ok;
 }
 
 void fAviso(const QString &ruta, const QString &porque)
@@ -182,6 +173,8 @@ std::vector<Obedecida> fObedecidas(CarpetasPublicacion &carpetas)
 
 // The copies of replaced files that no journal names any more (its run
 // finished, or a journal removed by hand) go, as orphan temporaries do.
+// None goes while a journal there cannot be read or understood: what it
+// names is not known.
 void fQuitarCopiasHuerfanas(const std::vector<Obedecida> &obedecidas)
 {
     // The copies first: a living run writes a copy's name down before it
@@ -189,14 +182,21 @@ void fQuitarCopiasHuerfanas(const std::vector<Obedecida> &obedecidas)
     std::vector<QList<QByteArray>> copias;
     for (const Obedecida &o : obedecidas)
         copias.push_back(heldfile::listAt(o.temporales.fd, kPrefijo, kSufijoCopia));
-    QByteArray diarios;
+    std::set<QByteArray> nombradas;
     for (const Obedecida &o : obedecidas) {
-        for (const QByteArray &d : heldfile::listAt(o.temporales.fd, kPrefijo, kSufijoDiario))
-            diarios += fLeerEn(o.temporales.fd, d) + '\n';
+        for (const QByteArray &d : heldfile::listAt(o.temporales.fd, kPrefijo, kSufijoDiario)) {
+            QByteArray datos;
+            diario::Contenido c;
+            QString porque;
+            if (!fLeerEn(o.temporales.fd, d, &datos) || !diario::fLeer(datos, &c, &porque))
+                return;
+            for (const Nombre &n : c.nombres)
+                nombradas.insert(n.copia);
+        }
     }
     for (size_t i = 0; i < obedecidas.size(); ++i) {
         for (const QByteArray &copia : copias[i]) {
-            if (!diarios.contains(copia))
+            if (!nombradas.count(copia))
                 ::unlinkat(obedecidas[i].temporales.fd, copia.constData(), 0);
         }
     }
