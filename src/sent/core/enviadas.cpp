@@ -109,7 +109,7 @@ ResultadoRegistro fRegistrarNumeroOrden(Database &db, const QString &docIdD, con
     if (leido.filas.ruc() != docIdD)
         return {RegistroOrden::SinLeer, QString()};
     RegistroOrden motivo = RegistroOrden::Registrado;
-    QString escrito;
+    QString antes, escrito;
     EscrituraVigilada e;
     e.que = QStringLiteral("El registro del número de orden de la declaración enviada de ") + vb::Trim(docIdD)
         + QStringLiteral(" (correlativo ") + correl + QLatin1Char(')');
@@ -130,6 +130,7 @@ ResultadoRegistro fRegistrarNumeroOrden(Database &db, const QString &docIdD, con
         return motivo == RegistroOrden::Registrado;
     };
     e.escribir = [&](Database &d, const DeclaracionLeida &) {
+        antes = fNumeroOrdenGuardado(d, docIdD, correl).value_or(QString());
         d.exec(QStringLiteral("UPDATE HCAB SET NORDEN=?") + kLlave, QVariantList{norden} + llave(docIdD, correl));
         escrito = fNumeroOrdenGuardado(d, docIdD, correl).value_or(QString());
     };
@@ -137,8 +138,12 @@ ResultadoRegistro fRegistrarNumeroOrden(Database &db, const QString &docIdD, con
     try {
         r = fEscribirVigilada(db, e, leido.filas);
     } catch (const DbError &) {
-        if (leido.filas.fIncierta() && !escrito.isNull())
+        // Not known whether it was stored: the number found before it
+        // (the viewer's, checked above) or the one written.
+        if (leido.filas.fIncierta() && !escrito.isNull()) {
+            leido.norden = antes;
             leido.nordenIncierto = escrito;
+        }
         throw;
     }
     switch (r.estado) {

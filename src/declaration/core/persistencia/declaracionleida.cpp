@@ -111,6 +111,13 @@ void pAgregarFilas(QByteArray &b, const QList<QVariantList> &filas)
                 pAgregarEntero(b, -1);
                 continue;
             }
+            // Bytes as stored: read as text, any two invalid sequences would be alike.
+            if (v.typeId() == QMetaType::QByteArray) {
+                const QByteArray bytes = v.toByteArray();
+                pAgregarEntero(b, qint32(bytes.size()));
+                b.append(bytes);
+                continue;
+            }
             const QString t = v.toString();
             const qsizetype largo = t.size() * qsizetype(sizeof(char16_t));
             pAgregarEntero(b, qint32(largo));
