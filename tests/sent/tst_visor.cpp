@@ -450,6 +450,46 @@ private slots:
         QCOMPARE(norden(QStringLiteral("2")), QStringLiteral("222.0"));
     }
 
+    // Two registrations in a row whose COMMITs report an error and whose
+    // outcome cannot be read back, each stored or not: with nobody else
+    // writing, the viewer's third registration stores, whichever of its
+    // numbers is there.
+    void dosRegistrosSinRelectura_data()
+    {
+        QTest::addColumn<bool>("primeroGuarda");
+        QTest::addColumn<bool>("segundoGuarda");
+        QTest::addColumn<QString>("queda");   // NORDEN after the two
+        QTest::newRow("el primero sí, el segundo no") << true << false << "111.0";
+        QTest::newRow("el primero no, el segundo sí") << false << true << "222.0";
+        QTest::newRow("ambos") << true << true << "222.0";
+        QTest::newRow("ninguno") << false << false << "4567.0";
+    }
+    void dosRegistrosSinRelectura()
+    {
+        QFETCH(bool, primeroGuarda);
+        QFETCH(bool, segundoGuarda);
+        QFETCH(QString, queda);
+        Visor x;
+        x.cargar(envio(QStringLiteral("2"), QStringLiteral("4567")));
+        for (const auto &[numero, guarda] : {std::pair{"111", primeroGuarda}, std::pair{"222", segundoGuarda}}) {
+            x.m.setCampo(CamposEnviada::TxtNumOrdenE, QLatin1String(numero));
+            ErrorAlConfirmar error(*gdbBase, guarda ? ErrorAlConfirmar::Commit::Guarda : ErrorAlConfirmar::Commit::NoGuarda,
+                                   ErrorAlConfirmar::Relectura::Falla);
+            msg::ScriptedAnswerer r;
+            QVERIFY(!x.v.CmdGrabar_Click(*gdbBase));
+            QVERIFY(error.ocurrio);
+            QCOMPARE(r.shown().size(), 1);
+            QCOMPARE(r.shown().first().text, QStringLiteral("Error de disco o de red (disk I/O error).\n 3043"));
+        }
+        QCOMPARE(norden(QStringLiteral("2")), queda);
+        x.m.setCampo(CamposEnviada::TxtNumOrdenE, QStringLiteral("333"));
+        msg::ScriptedAnswerer r;
+        QVERIFY(x.v.CmdGrabar_Click(*gdbBase));
+        QCOMPARE(r.shown().size(), 1);
+        QCOMPARE(r.shown().first().text, visor::MsgRegistrado);
+        QCOMPARE(norden(QStringLiteral("2")), QStringLiteral("333.0"));
+    }
+
     // The send could not be read when the viewer opened (the database locked,
     // say): its "Registrar" stores nothing and says the load failed.
     void registroTrasCargaFallida()
