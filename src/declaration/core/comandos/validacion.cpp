@@ -113,16 +113,31 @@ bool cmdCancelar_Click(VentanaDeclaracion &v, Database &db)
         return false;
     }
 
-    // A new declaration's taxpayer is the one chosen now; a stored one's, the one opened.
-    const QString ruc = v.iAccion() == 0 ? vb::Trim(vb::Left(v.control(Campos::CmbRuc), 11)) : v.sRuc();
+    // A stored declaration's taxpayer is the one opened. A new one's is the
+    // one chosen now, and every one chosen before whose annexes this window
+    // stored: none of them was saved unless its rows say so.
+    const bool nueva = v.iAccion() == 0;
+    QStringList rucs{nueva ? vb::Trim(vb::Left(v.control(Campos::CmbRuc), 11)) : v.sRuc()};
+    if (nueva)
+        for (const QString &r : v.leida().fContribuyentes())
+            if (!rucs.contains(r))
+                rucs << r;
     TextosEscritura t;
-    try {
-        t = fDevolverAnexos(db, ruc, v.iAccion() == 0, v.leida());
-    } catch (const DbError &e) {
-        giEstadoGrabacion = estadoAnterior;
-        v.pPuntero(0);
-        pMostrarError(e);
-        return false;
+    for (const QString &ruc : rucs) {
+        try {
+            const TextosEscritura uno = fDevolverAnexos(db, ruc, nueva, v.leida());
+            if (t.ajeno.isEmpty())
+                t.ajeno = uno.ajeno;
+            if (t.aviso.isEmpty())
+                t.aviso = uno.aviso;
+        } catch (const DbError &e) {
+            // What was put back stays put back; the next Salir tries the rest.
+            pMostrarTextos(v, t);
+            giEstadoGrabacion = estadoAnterior;
+            v.pPuntero(0);
+            pMostrarError(e);
+            return false;
+        }
     }
     pMostrarTextos(v, t);
     v.pBarraEstado(QString(), QString());

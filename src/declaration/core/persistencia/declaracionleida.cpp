@@ -195,53 +195,94 @@ DeclaracionLeida::DeclaracionLeida(const QString &ruc, DeclaracionGuardada g)
 {
 }
 
+const DeclaracionLeida *DeclaracionLeida::fDe(const QString &ruc) const
+{
+    if (ruc == m_ruc)
+        return this;
+    const auto i = m_otras.find(ruc);
+    return i == m_otras.end() ? nullptr : i->second.get();
+}
+
+QStringList DeclaracionLeida::fContribuyentes() const
+{
+    QStringList l;
+    if (!m_ruc.isEmpty())
+        l << m_ruc;
+    for (const auto &o : m_otras)
+        l << o.first;
+    return l;
+}
+
+void DeclaracionLeida::pPasarA(const QString &ruc)
+{
+    if (ruc == m_ruc)
+        return;
+    auto otras = std::move(m_otras);
+    m_otras.clear();
+    std::shared_ptr<const DeclaracionLeida> previa;
+    if (const auto i = otras.find(ruc); i != otras.end()) {
+        previa = std::move(i->second);
+        otras.erase(i);
+    }
+    if (!m_ruc.isEmpty()) {
+        const QString antes = m_ruc;
+        otras[antes] = std::make_shared<const DeclaracionLeida>(std::move(*this));
+    }
+    // Knowing none of ruc's, the window expects none stored and had none loaded.
+    *this = previa ? *previa : DeclaracionLeida();
+    m_ruc = ruc;
+    m_otras = std::move(otras);
+}
+
+void DeclaracionLeida::pTomar(const DeclaracionLeida &otra)
+{
+    auto otras = std::move(m_otras);
+    *this = otra;
+    m_otras = std::move(otras);
+}
+
 void DeclaracionLeida::pTrasGrabar(const DeclaracionLeida &ahora)
 {
-    *this = ahora;
+    pPasarA(ahora.m_ruc);
+    pTomar(ahora);
     m_incierta.reset();
 }
 
 void DeclaracionLeida::pTrasAnexos(const DeclaracionLeida &ahora)
 {
-    // A window that knew another taxpayer's declaration, or none, had none
-    // loaded or saved under this one.
-    const bool misma = m_ruc == ahora.m_ruc;
-    m_ruc = ahora.m_ruc;
+    pPasarA(ahora.m_ruc);
     m_huella = ahora.m_huella;
     m_cabeceraSola = ahora.m_cabeceraSola;
-    if (!misma) {
-        m_huellaGuardada.clear();
-        m_columnasAnexos.clear();
-        m_anexosGuardados.clear();
-    }
     m_incierta.reset();
 }
 
 void DeclaracionLeida::pTrasIncierta(const DeclaracionLeida &escrita, bool anexos)
 {
-    auto otra = std::make_shared<DeclaracionLeida>(*this);
+    pPasarA(escrita.m_ruc);
+    DeclaracionLeida otra;
+    otra.pTomar(*this);
     if (anexos)
-        otra->pTrasAnexos(escrita);
+        otra.pTrasAnexos(escrita);
     else
-        otra->pTrasGrabar(escrita);
-    m_incierta = std::move(otra);
+        otra.pTrasGrabar(escrita);
+    m_incierta = std::make_shared<const DeclaracionLeida>(std::move(otra));
 }
 
 CambioAjeno DeclaracionLeida::fComparar(const DeclaracionGuardada &ahora, const QString &ruc)
 {
     // A stored declaration's window reads it when it opens; a new one's
     // knows of none until it or its calculator writes.
-    const auto esperada = [&ruc](const DeclaracionLeida &l) { return l.m_ruc == ruc ? l.m_huella : QByteArray(); };
-    if (ahora.huella == esperada(*this)) {
+    pPasarA(ruc);
+    if (ahora.huella == m_huella) {
         m_incierta.reset();
         return CambioAjeno::Ninguno;
     }
-    if (m_incierta && ahora.huella == esperada(*m_incierta)) {
+    if (m_incierta && ahora.huella == m_incierta->m_huella) {
         const std::shared_ptr<const DeclaracionLeida> escrita = std::move(m_incierta);
-        *this = *escrita;
+        pTomar(*escrita);
         return CambioAjeno::Ninguno;
     }
-    if (esperada(*this).isEmpty())
+    if (m_huella.isEmpty())
         return ahora.cabeceraSola ? CambioAjeno::Anexos : CambioAjeno::Registrada;
     return ahora.huella.isEmpty() ? CambioAjeno::Eliminada : CambioAjeno::Modificada;
 }
@@ -251,9 +292,12 @@ bool DeclaracionLeida::fAnexosPorDevolver(const QString &ruc, bool ventanaNueva)
     // A new declaration never saved loses its bare header with the rows,
     // but only the one this window's calculator stored: a window whose
     // calculators stored nothing for this taxpayer removes nothing.
-    const bool propios = !ruc.isEmpty() && m_ruc == ruc && m_huella != m_huellaGuardada
-        && (!fNuncaGrabada() || (ventanaNueva && m_cabeceraSola));
-    return propios || (m_incierta && m_incierta->fAnexosPorDevolver(ruc, ventanaNueva));
+    const DeclaracionLeida *d = ruc.isEmpty() ? nullptr : fDe(ruc);
+    if (!d)
+        return false;
+    const bool propios = d->m_huella != d->m_huellaGuardada
+        && (!d->fNuncaGrabada() || (ventanaNueva && d->m_cabeceraSola));
+    return propios || (d->m_incierta && d->m_incierta->fAnexosPorDevolver(ruc, ventanaNueva));
 }
 
 DeclaracionLeida fDeclaracionLeidaAhora(const Database &db, const QString &ruc, const TablasDeclaracion &t)

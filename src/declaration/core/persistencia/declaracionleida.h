@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <map>
 #include <memory>
 
 // The key clause of a declaration's rows with its bound values.
@@ -76,7 +77,9 @@ enum class CambioAjeno {
 // What a window knows of the stored declaration of one taxpayer: the state
 // it last read or wrote, which its next write must still find stored, and
 // the declaration as it loaded it or last saved it, which leaving without
-// saving puts back. A write moves it on by one of its two moments.
+// saving puts back. A write moves it on by one of its two moments. A new
+// declaration's window may write for one taxpayer and then for another the
+// user chose: what it knows of each is kept, by taxpayer.
 class DeclaracionLeida {
 public:
     // Neither read nor written: the window expects none stored.
@@ -84,8 +87,13 @@ public:
     // Just read: known, and as loaded.
     DeclaracionLeida(const QString &ruc, DeclaracionGuardada g);
 
-    // Empty: the window has neither read nor written one.
+    // The taxpayer it last read or wrote; empty when none.
     const QString &ruc() const { return m_ruc; }
+    // What it knows of ruc's declaration: this, when ruc is the last one,
+    // or what it kept of an earlier one; null when it knows none of ruc.
+    const DeclaracionLeida *fDe(const QString &ruc) const;
+    // Every taxpayer whose declaration it knows, the last one first.
+    QStringList fContribuyentes() const;
 
     // After a save (or a validation, a delete, an order number, Salir's
     // put-back): `ahora`, read under the write's lock, is both what the
@@ -93,7 +101,7 @@ public:
     void pTrasGrabar(const DeclaracionLeida &ahora);
     // After a calculator stored its rows: `ahora` is what the window knows;
     // leaving without saving still puts back the declaration as loaded or
-    // saved (none, when it knew another taxpayer's or none).
+    // saved (none, when it knew none of this taxpayer's).
     void pTrasAnexos(const DeclaracionLeida &ahora);
     // After a write whose outcome could not be read (its COMMIT reported an
     // error, and so did the read that followed): the declaration is as the
@@ -111,13 +119,19 @@ public:
     // new one's bare header with its rows when this window (ventanaNueva)
     // made it. Either state counts after a write it could not read back.
     bool fAnexosPorDevolver(const QString &ruc, bool ventanaNueva) const;
-    // The declaration as loaded or saved: none (a new one never saved), or
-    // its annex rows with their columns, key left out.
+    // The declaration of the last taxpayer as loaded or saved: none (a new
+    // one never saved), or its annex rows with their columns, key left out.
     bool fNuncaGrabada() const { return m_huellaGuardada.isEmpty(); }
     const QStringList &columnasAnexos() const { return m_columnasAnexos; }
     const QList<QVariantList> &anexosGuardados() const { return m_anexosGuardados; }
 
 private:
+    // Makes ruc the last taxpayer: what it knows of the one before is kept,
+    // and what it kept of ruc, if anything, taken back.
+    void pPasarA(const QString &ruc);
+    // Takes the state of `otra` (of the same taxpayer), keeping the others.
+    void pTomar(const DeclaracionLeida &otra);
+
     QString m_ruc;
     QByteArray m_huella;            // DeclaracionGuardada::huella of what it knows
     bool m_cabeceraSola = false;    // and that is a new one's bare header with its rows
@@ -126,6 +140,8 @@ private:
     QList<QVariantList> m_anexosGuardados;
     // The other state a write it could not read back may have left.
     std::shared_ptr<const DeclaracionLeida> m_incierta;
+    // What it knows of the other taxpayers' (none of their own kept here).
+    std::map<QString, std::shared_ptr<const DeclaracionLeida>> m_otras;
 };
 
 // What a window keeps of the declaration of ruc as it reads or writes it

@@ -38,7 +38,7 @@ TextosEscritura fDevolverAnexos(Database &db, const QString &ruc, bool ventanaNu
 {
     if (!leida.fAnexosPorDevolver(ruc, ventanaNueva))
         return {};
-    const bool nueva = leida.fNuncaGrabada();
+    const bool nueva = leida.fDe(ruc)->fNuncaGrabada();
     EscrituraVigilada e;
     e.que = QStringLiteral("La devolución de los anexos de la declaración de ") + ruc
         + QStringLiteral(" a como estaban");
@@ -49,7 +49,7 @@ TextosEscritura fDevolverAnexos(Database &db, const QString &ruc, bool ventanaNu
     // not read back, as that write may have left it.
     e.escribir = [&ruc, ventanaNueva](Database &d, const DeclaracionLeida &conocida) {
         if (conocida.fAnexosPorDevolver(ruc, ventanaNueva))
-            pDevolverAnexos(d, ruc, conocida);
+            pDevolverAnexos(d, ruc, *conocida.fDe(ruc));
     };
     const ResultadoEscritura r = fEscribirVigilada(db, e, leida);
     // Another user deleted it: nothing is left to put back.

@@ -9,7 +9,8 @@
 // calculator began: `ventanaNueva`), while what is stored is still what the
 // window knows. A window whose calculators stored nothing for this taxpayer
 // writes nothing and never waits for another program's lock. Raises DbError
-// (nothing put back then).
+// (nothing put back then). A new declaration's window that wrote for more
+// than one taxpayer puts back each (DeclaracionLeida::fContribuyentes).
 TextosEscritura fDevolverAnexos(Database &db, const QString &ruc, bool ventanaNueva, DeclaracionLeida &leida);
 
 // The calculators' rows found changed by another user: they stay as stored.
