@@ -18,8 +18,8 @@
 
 namespace {
 
-const QString kPrefijo = QStringLiteral(".qx-");
-const QString kSufijo = QStringLiteral(".tmp");
+const QString kPrefijo = QLatin1String(diario::kPrefijo);
+const QString kSufijo = QLatin1String(diario::kSufijoTemporal);
 
 } // namespace
 
@@ -111,13 +111,8 @@ QString ArchivoTemporal::subcarpeta(const QString &carpeta)
     try {
         return CarpetaPublicacion::abrir(carpeta)->rutaTemporales();
     } catch (const ErrorArchivo &) {
-        return QDir(carpeta).absoluteFilePath(QStringLiteral(".qx-temporales"));
+        return QDir(carpeta).absoluteFilePath(QLatin1String(kNombreTemporales));
     }
-}
-
-int fNombrarSinReemplazo(DiarioPublicacion &diario, const QString &desde, const QString &hacia)
-{
-    return diario.nombrarSinReemplazo(desde, hacia);
 }
 
 int fRecuperarPublicaciones(Database &db, CarpetasPublicacion &carpetas)

@@ -103,16 +103,6 @@ private:
     bool m_publicado = false;
 };
 
-// Gives the finished file desde (a printed document, which its writer holds,
-// under a temporaries name of hacia's folder, one of the run's) the name
-// hacia as part of the registration, now: written down first, with the
-// renames handed before it, and never replacing an entry of that name
-// (noreplace; on a file system without its flag and without hard links the
-// empty file that reserves the name is written down too). Returns 0, or
-// the errno of the failure (EEXIST when the name is taken); then desde is
-// where it was. Raises ErrorArchivo when the renames handed before it fail.
-int fNombrarSinReemplazo(DiarioPublicacion &diario, const QString &desde, const QString &hacia);
-
 // The registrations that killed or cut-off runs left half done (their
 // journals in the temporaries of the run's folders, which no running
 // process holds, of the database open): finished when their record is in
@@ -135,7 +125,7 @@ int fRecuperarPublicaciones(Database &db, const QStringList &rutas);
 //     is made and its record added;
 //  2. publicar(name, diario) hands the journal the renames of the caller's
 //     temporary files onto their final names (ArchivoTemporal::publicar, or
-//     fNombrarSinReemplazo, which names at once; it may publish further
+//     DiarioPublicacion::nombrarSinReemplazo, which names at once; it may publish further
 //     files of the same run, such as their text renderings), each in one of
 //     the run's folders;
 //  3. the steps of DiarioPublicacion: written down, copies, renames, the

@@ -3,6 +3,7 @@
 // that make it durable, and what a run killed at any of them leaves once the
 // next run has looked.
 #include "common/archivospool.h"
+#include "common/publicacion/diariopublicacion.h"
 #include "common/publicacion/registropublicaciones.h"
 #include "platform/fileid.h"
 #include "platform/heldfile.h"
@@ -109,8 +110,8 @@ int registrar(const QString &sysPath, const QString &base)
                                 guion.publicar(rpt + nombre, &diario);
                                 texto.publicar(rpt + QStringLiteral("0951199800A1.txt"), &diario);
                                 copia.publicar(tmp + QStringLiteral("0951199800A1.TXT"), &diario);
-                                const int e = fNombrarSinReemplazo(diario, documento.path(),
-                                                                   tmp + QStringLiteral("PR0003_1.pdf"));
+                                const int e = diario.nombrarSinReemplazo(documento.path(),
+                                                                         tmp + QStringLiteral("PR0003_1.pdf"));
                                 if (e != 0)
                                     throw ErrorArchivo(vbFileError(e), QStringLiteral("documento: ") + sysCause(e));
                             });

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QByteArray kBase = ".qx-temporales";
+const QByteArray kBase = kNombreTemporales;
 // "-<uid>-2" up to "-<uid>-9" where other accounts took the names before.
 constexpr int kCandidatos = 10;
 

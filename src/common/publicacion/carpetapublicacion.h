@@ -21,6 +21,9 @@
 #include <deque>
 #include <vector>
 
+// The temporaries subfolder's name, and the start of the numbered ones.
+inline constexpr char kNombreTemporales[] = ".qx-temporales";
+
 // A temporaries subfolder: open, and what is known of it.
 struct Temporales {
     int fd = -1;

@@ -9,8 +9,6 @@ namespace diario {
 
 namespace {
 
-const QByteArray kPrefijo = ".qx-";
-
 // A name within a folder: no slash, not "." or "..".
 bool fSimple(const QByteArray &nombre)
 {
@@ -19,7 +17,7 @@ bool fSimple(const QByteArray &nombre)
 
 bool fNombreTemporales(const QByteArray &nombre)
 {
-    return fSimple(nombre) && (nombre == ".qx-temporales" || nombre.startsWith(".qx-temporales-"));
+    return fSimple(nombre) && (nombre == kNombreTemporales || nombre.startsWith(QByteArray(kNombreTemporales) + '-'));
 }
 
 QString fLegible(const QByteArray &nombre)
@@ -39,7 +37,7 @@ QString fFueraDeLugar(const Nombre &n, const CarpetaAnotada &a)
         return QStringLiteral("el archivo '%1' no es un temporal de la carpeta de '%2'")
             .arg(fLegible(n.desde), fLegible(n.hacia));
     if (!n.copia.isEmpty()
-        && (!fSimple(n.copia) || !n.copia.startsWith(kPrefijo) || !n.copia.endsWith(".ant") || a.temporales.isEmpty()))
+        && (!fSimple(n.copia) || !n.copia.startsWith(kPrefijo) || !n.copia.endsWith(kSufijoCopia) || a.temporales.isEmpty()))
         return QStringLiteral("la copia '%1' no es un temporal de la carpeta de '%2'")
             .arg(fLegible(n.copia), fLegible(n.hacia));
     if (!n.archivo.valid())

@@ -23,6 +23,13 @@
 
 namespace diario {
 
+// The names a publication gives its files among a folder's temporaries: a
+// prefix no name the host reads starts with, and a suffix by kind.
+inline constexpr char kPrefijo[] = ".qx-";
+inline constexpr char kSufijoTemporal[] = ".tmp";   // a file being composed
+inline constexpr char kSufijoDiario[] = ".dia";     // a journal
+inline constexpr char kSufijoCopia[] = ".ant";      // a replaced file's copy
+
 struct CarpetaAnotada {
     fileid::FileId id;
     QByteArray temporales;        // "" none written down

@@ -19,9 +19,6 @@ using diario::Nombre;
 
 namespace {
 
-const QString kPrefijo = QStringLiteral(".qx-");
-const QString kSufijoDiario = QStringLiteral(".dia");
-
 // A second name of the file hacia (in the folder at dirfd) as copia in the
 // temporaries at subfd: a hard link (nothing is copied), or a copy of its
 // bytes where the file system has no hard links, synced. 0 or the errno;
@@ -75,7 +72,7 @@ int fGuardarCopia(int dirfd, const QByteArray &hacia, int subfd, const QByteArra
 
 QByteArray fNombreAlAzar(const char *sufijo)
 {
-    return QFile::encodeName(kPrefijo) + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + sufijo;
+    return diario::kPrefijo + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + sufijo;
 }
 
 } // namespace
@@ -96,7 +93,8 @@ DiarioPublicacion::DiarioPublicacion(CarpetasPublicacion &carpetas, const QByteA
     }
     CarpetaPublicacion &carpeta = carpetas.carpeta(m_carpetaDiario);
     m_temporales = carpeta.temporales();
-    m_diario = heldfile::createAt(m_temporales.fd, carpeta.rutaDe(m_temporales.nombre), kPrefijo, kSufijoDiario);
+    m_diario = heldfile::createAt(m_temporales.fd, carpeta.rutaDe(m_temporales.nombre), QLatin1String(diario::kPrefijo),
+                                  QLatin1String(diario::kSufijoDiario));
     if (!m_diario.isHeld())
         throw fErrorArchivo(QStringLiteral("No se pudo crear un archivo temporal en"), carpeta.ruta(), m_diario.error());
     sincronizarTambien(m_carpetaDiario, m_temporales);
@@ -287,7 +285,7 @@ void DiarioPublicacion::nombrar(Nombre *extra)
             carpetaAnotada(i, &carpeta.temporales());
             p.n.reemplazado = e.id;
             p.n.copiaId = p.n.reemplazado;
-            p.n.copia = fNombreAlAzar(".ant");
+            p.n.copia = fNombreAlAzar(diario::kSufijoCopia);
         } else if (mira != ENOENT) {
             throw fErrorArchivo(QStringLiteral("No se pudo dar su nombre al archivo"), carpeta.rutaDe(p.n.hacia), mira);
         }

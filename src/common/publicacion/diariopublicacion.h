@@ -52,9 +52,13 @@ public:
                    const QByteArray &hacia, std::function<void()> hecho);
 
     // The renames handed so far, and desde onto hacia (paths of one of the
-    // run's folders, desde a temporaries name there) never replacing an
-    // entry, are written down and made now. Raises ErrorArchivo for the ones
-    // handed before; returns this one's errno (EEXIST: the name is taken).
+    // run's folders, desde a finished file under a temporaries name there,
+    // such as a printed document its writer holds) never replacing an entry
+    // (noreplace; on a file system without its flag and without hard links
+    // the empty file that reserves the name is written down too), are
+    // written down and made now. Raises ErrorArchivo for the ones handed
+    // before; returns this one's errno (EEXIST: the name is taken), desde
+    // then where it was.
     int nombrarSinReemplazo(const QString &desde, const QString &hacia);
 
     // The temporaries t of the run's folder carpeta go to the disk with the

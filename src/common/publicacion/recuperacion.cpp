@@ -23,9 +23,9 @@ using diario::Nombre;
 
 namespace {
 
-const QString kPrefijo = QStringLiteral(".qx-");
-const QString kSufijoDiario = QStringLiteral(".dia");
-const QString kSufijoCopia = QStringLiteral(".ant");
+const QString kPrefijo = QLatin1String(diario::kPrefijo);
+const QString kSufijoDiario = QLatin1String(diario::kSufijoDiario);
+const QString kSufijoCopia = QLatin1String(diario::kSufijoCopia);
 // How long a resolution waits for a journal that another run holds for a
 // moment (one that finishes its own after its commit) before passing it over.
 constexpr int kEsperaDiarioMs = 2000;

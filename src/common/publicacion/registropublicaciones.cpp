@@ -91,7 +91,7 @@ std::vector<bool> fQuitarHuerfanos(Database &db, const std::vector<Temporales> &
     std::vector<QList<QByteArray>> ids;
     for (const Temporales &t : temporales)
         ids.push_back(fileid::text(t.id).split(' '));
-    for (const QVariantList &f : fConPrefijo(db, QStringLiteral(".qx-"))) {
+    for (const QVariantList &f : fConPrefijo(db, QLatin1String(diario::kPrefijo))) {
         const QString clave = f.value(0).toString();
         const QList<QByteArray> partes = clave.toLatin1().split(' ');
         if (partes.size() != 3 || partes[0].contains('/'))

@@ -2,17 +2,13 @@
 // the answers and the rules see it (EstadoVentana).
 #include "declaration/core/respuestas/respuestasventana.h"
 #include "declaration/ui/frm381.h"
+#include "declaration/ui/txtcasilla.h"
 #include <QLineEdit>
 #include <QTabWidget>
 
 namespace {
 
 const char *const kContextoAyuda = "HelpContextID";
-
-quint32 fBgr(const QColor &c)
-{
-    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
-}
 
 } // namespace
 
@@ -49,7 +45,7 @@ void Frm381::pLeerVentana(EstadoVentana &v)
         v.helpContext = contexto.toInt();
     v.ayuda = TxtAyuda->text();
     v.ayuda1 = TxtAyuda1->text();
-    v.colorAyuda = fBgr(TxtAyuda->palette().color(QPalette::Text));
+    v.colorAyuda = TxtCasilla::fBgr(TxtAyuda->palette().color(QPalette::Text));
     // The page a check brings forward is in front, with its content, before
     // its message box.
     v.alMostrarPagina = [this, &v](int p) {

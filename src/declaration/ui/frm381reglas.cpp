@@ -19,11 +19,6 @@ namespace {
 
 QColor fColor(quint32 bgr) { return TxtCasilla::fColor(bgr); }
 
-quint32 fBgr(const QColor &c)
-{
-    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
-}
-
 void pFondo(QWidget *w, quint32 bgr)
 {
     QPalette p = w->palette();
@@ -203,7 +198,7 @@ void enlace381::pAplicarVentana(Frm381 &w, EstadoVentana &v)
     }
 
     if (v.ayuda != w.TxtAyuda->text() || v.ayuda1 != w.TxtAyuda1->text()
-        || v.colorAyuda != fBgr(w.TxtAyuda->palette().color(QPalette::Text))) {
+        || v.colorAyuda != TxtCasilla::fBgr(w.TxtAyuda->palette().color(QPalette::Text))) {
         for (QLineEdit *t : {w.TxtAyuda, w.TxtAyuda1}) {
             QPalette p = t->palette();
             p.setColor(QPalette::Text, fColor(v.colorAyuda));

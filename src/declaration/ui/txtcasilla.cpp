@@ -36,6 +36,11 @@ QColor TxtCasilla::fColor(quint32 bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+quint32 TxtCasilla::fBgr(const QColor &c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
 void TxtCasilla::refrescarTexto()
 {
     setTextoDesdeCodigo(m_modelo->texto(m_index));

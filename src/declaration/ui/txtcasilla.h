@@ -13,8 +13,9 @@ public:
     TxtCasilla(int index, ModeloCasillas *modelo, QWidget *parent = nullptr);
     int Index() const { return m_index; }
 
-    // Converts the store's BGR colour for the background.
+    // Converts the store's BGR colour for the background, and back.
     static QColor fColor(quint32 bgr);
+    static quint32 fBgr(const QColor &c);
 
     // True from entering the box until it is left.
     bool entrada() const { return m_dentro; }

@@ -34,7 +34,7 @@ public:
     // sCodReporte, 6, sRuc) and renames it to the name handed out, all or
     // nothing; returns that name ("00000042.PRN"). alNombrar runs once the
     // script has its name, before the commit: what the run publishes with it,
-    // through the registration's journal (fNombrarSinReemplazo).
+    // through the registration's journal (DiarioPublicacion::nombrarSinReemplazo).
     // Raises DbError, ErrorArchivo or what alNombrar throws, and then nothing
     // is registered nor named. *errorAlConfirmar: the error of a COMMIT that
     // stored the registration though it reported one.

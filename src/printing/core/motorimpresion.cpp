@@ -1,5 +1,6 @@
 #include "printing/core/motorimpresion.h"
 #include "common/archivospool.h"
+#include "common/publicacion/diariopublicacion.h"
 #include "printing/core/guionimpresion.h"
 #include "printing/core/lineaguion.h"
 #include "platform/vbruntime.h"
@@ -96,7 +97,7 @@ void MotorImpresion::pImpritext(const QVariantList &c)
         m_archivo = m_guion->publicar(*m_registro.db, m_registro.sCodReporte, m_registro.sRuc, m_registro.usuario,
                                       [this](DiarioPublicacion &diario) {
                                           m_destino.publicarDocumento([&diario](const QString &de, const QString &a) {
-                                              return fNombrarSinReemplazo(diario, de, a);
+                                              return diario.nombrarSinReemplazo(de, a);
                                           });
                                       },
                                       &m_errorAlConfirmar);
