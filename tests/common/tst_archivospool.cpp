@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -86,6 +87,21 @@ QString registrarGuion(Database &db, const QString &rpt, const QByteArray &texto
                                });
 }
 
+// What a helper mode runs: exit status 0, or 2 with the error on standard
+// error.
+int comoAyudante(const std::function<void()> &f)
+{
+    try {
+        f();
+        return 0;
+    } catch (const ErrorArchivo &e) {
+        std::fprintf(stderr, "%d %s\n", e.numero, qPrintable(e.descripcion));
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%d %s\n", e.number, qPrintable(e.description));
+    }
+    return 2;
+}
+
 // Helper mode: one registration as a print run and a receipt make it, in the
 // host folder sysPath: a script under the spool name, a text that replaces
 // an earlier one in RPT/, a copy that replaces an earlier one in TMP/, and a
@@ -95,7 +111,7 @@ int registrar(const QString &sysPath, const QString &base)
 {
     const QString rpt = sysPath + QStringLiteral("RPT/"), tmp = sysPath + QStringLiteral("TMP/");
     heldfile::Held documento = heldfile::create(tmp, QStringLiteral(".qx-"), QStringLiteral(".pdf.part"));
-    try {
+    const int estado = comoAyudante([&] {
         auto db = Database::open(base);
         ArchivoTemporal guion(rpt), texto(rpt), copia(tmp);
         guion.escribir("guion nuevo");
@@ -115,15 +131,11 @@ int registrar(const QString &sysPath, const QString &base)
                                 if (e != 0)
                                     throw ErrorArchivo(vbFileError(e), QStringLiteral("documento: ") + sysCause(e));
                             });
-        return 0;
-    } catch (const ErrorArchivo &e) {
-        std::fprintf(stderr, "%d %s\n", e.numero, qPrintable(e.descripcion));
-    } catch (const DbError &e) {
-        std::fprintf(stderr, "%d %s\n", e.number, qPrintable(e.description));
-    }
+    });
     // As the printer library drops a document it did not publish.
-    ::unlink(QFile::encodeName(documento.path()).constData());
-    return 2;
+    if (estado != 0)
+        ::unlink(QFile::encodeName(documento.path()).constData());
+    return estado;
 }
 
 // What the next run does first, in the host folder sysPath: the half-made
@@ -142,15 +154,7 @@ void siguienteCorrida(Database &db, const QString &sysPath)
 // status 0, or 2 with the error on standard error.
 int siguiente(const QString &sysPath, const QString &base)
 {
-    try {
-        siguienteCorrida(*Database::open(base), sysPath);
-        return 0;
-    } catch (const ErrorArchivo &e) {
-        std::fprintf(stderr, "%d %s\n", e.numero, qPrintable(e.descripcion));
-    } catch (const DbError &e) {
-        std::fprintf(stderr, "%d %s\n", e.number, qPrintable(e.description));
-    }
-    return 2;
+    return comoAyudante([&] { siguienteCorrida(*Database::open(base), sysPath); });
 }
 
 // A host folder for the helper: the earlier text and copy that its
@@ -235,6 +239,10 @@ struct Carpeta {
     {
         return correr(QStringLiteral("--registrar"), parada, fallo, uid, otraBase);
     }
+    QString siguiente(int uid = -1, const QString &otraBase = QString())
+    {
+        return correr(QStringLiteral("--siguiente"), QString(), QString(), uid, otraBase);
+    }
     void siguienteCorrida(Database &db) { ::siguienteCorrida(db, sys); }
     // A registration in this process of the script, a text that replaces
     // the earlier one and a copy that replaces the earlier one: the name
@@ -284,16 +292,10 @@ void pegajosa(Carpeta &c, int duenos)
 // run registers it; its name on standard output.
 int guion(const QString &sysPath, const QString &base)
 {
-    try {
+    return comoAyudante([&] {
         auto db = Database::open(base);
         std::printf("%s", qPrintable(registrarGuion(*db, sysPath + QStringLiteral("RPT/"), "guion de la otra")));
-        return 0;
-    } catch (const ErrorArchivo &e) {
-        std::fprintf(stderr, "%d %s\n", e.numero, qPrintable(e.descripcion));
-    } catch (const DbError &e) {
-        std::fprintf(stderr, "%d %s\n", e.number, qPrintable(e.description));
-    }
-    return 2;
+    });
 }
 
 // That run as the account uid: the name it got, or what went wrong.
@@ -1177,7 +1179,7 @@ private slots:
             }
         }
         QCOMPARE(c.registrar(QString(), QString(), otracuenta::kNadie), QStringLiteral("0 "));
-        QCOMPARE(c.correr(QStringLiteral("--siguiente"), QString(), QString(), otracuenta::kNadie, QString()),
+        QCOMPARE(c.siguiente(otracuenta::kNadie),
                  QStringLiteral("0 "));
         auto db = c.env.abrir();
         QCOMPARE(filasSpool(*db), 1);
@@ -1256,7 +1258,7 @@ private slots:
         auto db = c.env.abrir();
         QCOMPARE(registrarComo(c, otracuenta::kOtra), QStringLiteral("00000002.PRN"));
         QCOMPARE(leer(suyo), QByteArray("guion nuevo"));
-        QCOMPARE(c.correr(QStringLiteral("--siguiente"), QString(), QString(), otracuenta::kNadie, QString()),
+        QCOMPARE(c.siguiente(otracuenta::kNadie),
                  QStringLiteral("0 "));
         QVERIFY(!QFile::exists(suyo));
         QCOMPARE(leer(c.rpt + QStringLiteral("00000002.PRN")), QByteArray("guion de la otra"));
@@ -1435,11 +1437,10 @@ private slots:
         QVERIFY(QDir().mkpath(QFileInfo(ajeno).path()));
         poner(ajeno, "de la oficina");
         const QByteArray idAjeno = identidad(ajeno);
-        const auto siguiente = [&] { return c.correr(QStringLiteral("--siguiente"), QString(), QString(), uid, QString()); };
         if (caso == QLatin1String("dos seguidas")) {
             QCOMPARE(c.registrar(QString(), QString(), uid), QStringLiteral("0 "));
             QCOMPARE(registrarComo(c, uid), QStringLiteral("00000002.PRN"));
-            QCOMPARE(siguiente(), QStringLiteral("0 "));
+            QCOMPARE(c.siguiente(uid), QStringLiteral("0 "));
             QStringList entera = kEntera;
             entera.insert(1, QStringLiteral("RPT/00000002.PRN: guion de la otra"));
             QCOMPARE(c.estado(), entera);
@@ -1455,7 +1456,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             const QByteArray alterado = leer(quedan.first());
-            const QString salida = siguiente();
+            const QString salida = c.siguiente(uid);
             QVERIFY2(salida.startsWith(QLatin1String("0 ")) && salida.contains(QFileInfo(quedan.first()).fileName()),
                      qPrintable(salida));
             QCOMPARE(leer(quedan.first()), alterado);
@@ -1468,7 +1469,7 @@ private slots:
             QCOMPARE(c.registrar(tras ? QStringLiteral("tras\tunlink\t2\t-journal$") : QStringLiteral("tras\trename\t2\t"),
                                  QString(), uid),
                      QStringLiteral("matado"));
-            QCOMPARE(siguiente(), QStringLiteral("0 "));
+            QCOMPARE(c.siguiente(uid), QStringLiteral("0 "));
             QCOMPARE(c.estado(), tras ? kEntera : kNada);
             QCOMPARE(filasSpool(*Database::open(c.base())), tras ? 1 : 0);
         }
@@ -1508,7 +1509,7 @@ private slots:
         QCOMPARE(c.registrar(momento + (copia ? QStringLiteral("\tunlink\t1\t-journal$") : QStringLiteral("\tunlink\t2\t-journal$"))),
                  QStringLiteral("matado"));
         QCOMPARE(diarios(c.rpt).size(), 1);
-        QCOMPARE(c.correr(QStringLiteral("--siguiente"), QString(), QString(), -1, otra), QStringLiteral("0 "));
+        QCOMPARE(c.siguiente(-1, otra), QStringLiteral("0 "));
         QCOMPARE(diarios(c.rpt).size(), 1);
         QStringList nombrados = c.estado();
         nombrados.removeIf([](const QString &l) { return l.contains(QLatin1String(".qx-temporales/")); });

@@ -563,10 +563,7 @@ private slots:
             QVERIFY(cmdCancelar_Click(v, *db));
         else
             QCOMPARE(CmdGrabar_Click(v, *db), quedan == QLatin1String("la grabada"));
-        QStringList vistos;
-        for (const msg::ScriptedAnswerer::Shown &s : m.shown())
-            vistos << s.text;
-        QCOMPARE(vistos, mensajes);
+        QCOMPARE(textos(m), mensajes);
         const QStringList despues = comunpersist::filasDeclaracion(*db, kRuc);
         if (quedan == QLatin1String("nada"))
             QCOMPARE(despues, QStringList());
