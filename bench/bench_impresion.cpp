@@ -11,6 +11,7 @@
 // run, data loading included.
 #include "../tests/support/testdb.h"
 #include "common/archivospool.h"
+#include "common/publicacion/publicacion.h"
 #include "layout/core/consulta.h"
 #include "layout/core/corrida.h"
 #include "layout/core/paginas.h"

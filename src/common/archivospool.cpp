@@ -1,10 +1,6 @@
 #include "common/archivospool.h"
 #include "common/publicacion/diariopublicacion.h"
-#include "common/publicacion/recuperacion.h"
-#include "common/publicacion/registropublicaciones.h"
-#include "common/spool.h"
 
-#include "platform/runlog.h"
 #include "platform/textfile.h"
 #include "platform/wholefile.h"
 
@@ -13,7 +9,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +46,22 @@ void ArchivoTemporal::escribir(const QByteArray &datos)
         throw fErrorArchivo(QStringLiteral("No se pudo escribir el archivo"), m_ruta, errnum);
 }
 
+QByteArray ArchivoTemporal::leer() const
+{
+    QByteArray datos;
+    char bloque[65536];
+    for (;;) {
+        const ssize_t n = ::pread(m_archivo.fd(), bloque, sizeof bloque, datos.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw fErrorArchivo(QStringLiteral("No se pudo leer el archivo"), m_ruta, errno);
+        if (n == 0)
+            return datos;
+        datos.append(bloque, n);
+    }
+}
+
 void ArchivoTemporal::escribirLineas(const QStringList &lineas)
 {
     QByteArray datos;
@@ -69,7 +80,7 @@ void ArchivoTemporal::publicar(const QString &destino, DiarioPublicacion *diario
     fileid::Entry carpeta;
     if (const int e = fileid::lookPath(QFile::encodeName(info.absolutePath()).constData(), &carpeta))
         throw fErrorArchivo(QStringLiteral("No se pudo dar su nombre al archivo"), destino, e);
-    if (!carpeta.id.sameAs(m_carpeta->id()) || info.fileName().isEmpty())
+    if (!m_carpeta->esLaDe(info.absolutePath()) || info.fileName().isEmpty())
         throw ErrorArchivo(vbFileError(EACCES),
                            QStringLiteral("No se pudo dar su nombre al archivo '%1': no es un nombre de la carpeta '%2'.")
                                .arg(QDir::cleanPath(destino), m_carpeta->ruta()));
@@ -104,119 +115,4 @@ int ArchivoTemporal::limpiarHuerfanos(const QString &carpeta)
     } catch (const ErrorArchivo &) {
         return 0;
     }
-}
-
-QString ArchivoTemporal::subcarpeta(const QString &carpeta)
-{
-    try {
-        return CarpetaPublicacion::abrir(carpeta)->rutaTemporales();
-    } catch (const ErrorArchivo &) {
-        return QDir(carpeta).absoluteFilePath(QLatin1String(kNombreTemporales));
-    }
-}
-
-int fRecuperarPublicaciones(Database &db, CarpetasPublicacion &carpetas)
-{
-    // A look without the lock first, that holds nothing: almost always
-    // there is nothing to resolve.
-    if (!recuperacion::fHayQueResolver(carpetas))
-        return 0;
-    const QByteArray base = registro::fBase(db);
-    // Under the write lock, so that no registration hands out a name of
-    // theirs again while they are resolved.
-    Transaction transaccion(db, true);
-    int resueltos = 0;
-    // The journals' removal on the disk before their records go; when it
-    // cannot be, the records stay (the transaction rolls back).
-    for (const recuperacion::Tocada &t : recuperacion::fResolver(db, base, carpetas, &resueltos)) {
-        if (carpetas.carpeta(t.carpeta).sincronizarTemporales(t.temporales) != 0)
-            return resueltos;
-    }
-    transaccion.commit();
-    return resueltos;
-}
-
-int fRecuperarPublicaciones(Database &db, const QStringList &rutas)
-{
-    CarpetasPublicacion carpetas(rutas);
-    return fRecuperarPublicaciones(db, carpetas);
-}
-
-namespace {
-
-enum class Desenlace { Registrada, NoRegistrada, Desconocido };
-
-// After a COMMIT that reported an error (its transaction over): whether the
-// registration's record reads as stored now, under the write lock. Only
-// for the report: what reaches the disk may still differ (a folder whose
-// sync failed), so the journal stays either way.
-Desenlace fDesenlace(Database &db, const DiarioPublicacion &diario)
-{
-    try {
-        Transaction lectura(db, true);
-        registro::fAsegurar(db);   // the table too may have gone with the rollback
-        return registro::fRegistrada(db, diario.nombre()) ? Desenlace::Registrada : Desenlace::NoRegistrada;
-    } catch (const DbError &) {
-        return Desenlace::Desconocido;
-    }
-}
-
-} // namespace
-
-QString fRegistrarYPublicar(Database &db, CarpetasPublicacion &carpetas, const QString &codRep,
-                            const QVariant &tipDoc, const QString &docId, const QString &usuario,
-                            const QString &tipDocColumn,
-                            const std::function<void(const QString &archivo, DiarioPublicacion &diario)> &publicar,
-                            std::optional<DbError> *errorAlConfirmar)
-{
-    const QByteArray base = registro::fBase(db);
-    std::optional<Transaction> transaccion(std::in_place, db, true);
-    const std::vector<recuperacion::Tocada> tocadas = recuperacion::fResolver(db, base, carpetas);
-    if (carpetas.cuantas() == 0)
-        throw ErrorArchivo(vbFileError(ENOENT), QStringLiteral("No se encontró la carpeta de reportes."));
-    CarpetaPublicacion &reportes = carpetas.carpeta(0);
-    const QString archivo = fRegistrarSpool(db, codRep, tipDoc, docId, usuario, tipDocColumn,
-                                            [&](const QString &nombre) { return reportes.ajeno(QFile::encodeName(nombre)); });
-    DiarioPublicacion diario(carpetas, base);
-    // The journals resolved, on the disk before the commit removes their
-    // records: with the new journal's folder, once.
-    for (const recuperacion::Tocada &t : tocadas)
-        diario.sincronizarTambien(t.carpeta, t.temporales);
-    registro::fAnotar(db, diario.clave());
-    try {
-        publicar(archivo, diario);
-        diario.ejecutar();
-    } catch (...) {
-        // Still under the write lock: nobody has seen the names yet.
-        diario.deshacer();
-        throw;
-    }
-    try {
-        transaccion->commit();
-    } catch (const DbError &e) {
-        // The COMMIT may or may not have reached the disk: the record that
-        // did decides at the next run, with the journal and the copies.
-        transaccion.reset();
-        diario.soltar();
-        switch (fDesenlace(db, diario)) {
-        case Desenlace::Registrada:
-            runlog::write(QStringLiteral("El archivo %1 quedó registrado y publicado, aunque la base de datos "
-                                         "informó el error %2 al confirmarlo: %3")
-                              .arg(archivo)
-                              .arg(e.number)
-                              .arg(e.description));
-            if (errorAlConfirmar)
-                *errorAlConfirmar = e;
-            return archivo;
-        case Desenlace::NoRegistrada:
-            throw;
-        case Desenlace::Desconocido:
-            runlog::write(QStringLiteral("No se pudo saber si el archivo %1 quedó registrado; la próxima corrida lo "
-                                         "decide por el diario '%2'.")
-                              .arg(archivo, diario.ruta()));
-            throw;
-        }
-    }
-    diario.terminar();
-    return archivo;
 }

@@ -84,3 +84,9 @@ QString fRegistrarSpool(Database &db, const QString &sCodRep, const QVariant &ti
     t.commit();
     return archivo;
 }
+
+void fComprobarSpool(Database &db, const QString &tipDocColumn)
+{
+    db.selectValues(QStringLiteral("SELECT CodRep, Secuencia, Archivo, Fecha, Usuario, %1, Doc_id_d FROM SPOOL WHERE 0")
+                        .arg(tipDocColumn));
+}

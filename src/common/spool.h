@@ -25,3 +25,8 @@ QString fRegistrarSpool(Database &db, const QString &sCodRep, const QVariant &ti
                         const QString &sDocId, const QString &usuario,
                         const QString &tipDocColumn = QStringLiteral("tip_doc_d"),
                         const std::function<bool(const QString &archivo)> &ocupado = {});
+
+// Checks, by reading them, that SPOOL has the columns fRegistrarSpool
+// writes: what a registration does to a database that is not the host's
+// is nothing. Raises DbError (3075 when a table or a column is missing).
+void fComprobarSpool(Database &db, const QString &tipDocColumn = QStringLiteral("tip_doc_d"));

@@ -57,8 +57,6 @@ public:
     Database &operator=(const Database &) = delete;
 
     QString path() const { return m_path; }
-    // The device and inode of the file when it was opened.
-    QPair<quint64, quint64> fileIdentity() const { return m_fileId; }
     // The file opened, its links and ".." resolved when it was opened: one
     // name for one file, whatever path named it and wherever the program
     // has moved since.

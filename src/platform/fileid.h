@@ -1,8 +1,8 @@
 #pragma once
-// What tells one file from another over time: its device and inode number,
-// and its birth time where the file system keeps one. An inode number alone
-// does not: ext4 hands a freed number to the next new file at once, so a
-// file removed and made again under the same name can carry it.
+// What a look at a folder's entry tells, never following a link; and
+// whether two open entries are the same file while this run looks at them.
+// The numbers are the kernel's of the moment: nothing here is written down
+// for a later run, which may see them handed out anew.
 #include <QByteArray>
 #include <sys/types.h>
 
@@ -11,16 +11,11 @@ namespace fileid {
 struct FileId {
     dev_t device = 0;
     ino_t inode = 0;
-    bool hasBirth = false;   // the file system told its birth time
-    qint64 birthSec = 0;
-    quint32 birthNsec = 0;
 
     bool valid() const { return inode != 0; }
-    // The same file: device and inode, and the birth time where both know it.
-    bool sameAs(const FileId &o) const;
+    bool sameAs(const FileId &o) const { return valid() && device == o.device && inode == o.inode; }
 };
 
-// What a look at an entry tells, without following a link.
 struct Entry {
     FileId id;
     mode_t mode = 0;
@@ -35,11 +30,5 @@ int lookAt(int dirfd, const char *name, Entry *entry);
 int lookFd(int fd, Entry *entry);
 // The entry a path names, links followed (a folder as a program's settings name it).
 int lookPath(const char *path, Entry *entry);
-
-// As a journal writes a file's identity: "<device> <inode> <birth>", the
-// birth "<seconds>.<nanoseconds>" or "-" when unknown; three fields.
-QByteArray text(const FileId &id);
-// Reads the three fields back; false when they are not that.
-bool parse(const QByteArray &device, const QByteArray &inode, const QByteArray &birth, FileId *id);
 
 } // namespace fileid

@@ -103,30 +103,36 @@ Held create(const QString &folder, const QString &prefix, const QString &suffix)
     return createAt(dir.fd(), folder, prefix, suffix);
 }
 
-Held createAt(int dirfd, const QString &folderPath, const QString &prefix, const QString &suffix)
+Held createAt(int dirfd, const QString &folderPath, const QString &prefix, const QString &suffix, mode_t mode)
 {
-    if (dirfd < 0)
-        return Held::failed(EBADF);
     const QByteArray pre = QFile::encodeName(prefix), suf = QFile::encodeName(suffix);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = pre + QByteArray::number(QRandomGenerator::system()->generate64(), 16) + suf;
-        const int fd = ::openat(dirfd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST || errno == EINTR)
-                continue;
-            return Held::failed(errno);
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(fd, dirfd, name.constData())) {
-            ::close(fd);
-            continue;
-        }
-        Held h;
-        h.m_fd = fd;
-        h.m_name = name;
-        h.m_path = joined(folderPath, name);
-        return h;
+        Held h = createNamedAt(dirfd, folderPath, name, mode);
+        if (h.isHeld() || (h.error() != EEXIST && h.error() != EINTR))
+            return h;
     }
     return Held::failed(EEXIST);
+}
+
+Held createNamedAt(int dirfd, const QString &folderPath, const QByteArray &name, mode_t mode)
+{
+    if (dirfd < 0)
+        return Held::failed(EBADF);
+    const int fd = ::openat(dirfd, name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return Held::failed(errno);
+    // Made just now, so no other process holds it; a cleaner may still have
+    // removed it between the two calls.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(fd, dirfd, name.constData())) {
+        ::close(fd);
+        return Held::failed(EEXIST);
+    }
+    Held h;
+    h.m_fd = fd;
+    h.m_name = name;
+    h.m_path = joined(folderPath, name);
+    return h;
 }
 
 QList<QByteArray> listAt(int dirfd, const QString &prefix, const QString &suffix)

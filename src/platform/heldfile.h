@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <sys/types.h>
 
 namespace heldfile {
 
@@ -39,7 +40,8 @@ public:
 
 private:
     friend Held create(const QString &, const QString &, const QString &);
-    friend Held createAt(int, const QString &, const QString &, const QString &);
+    friend Held createAt(int, const QString &, const QString &, const QString &, mode_t);
+    friend Held createNamedAt(int, const QString &, const QByteArray &, mode_t);
     friend Held takeAt(int, const QByteArray &, const QString &, int);
     static Held failed(int errnum);
     int m_fd = -1;
@@ -48,10 +50,14 @@ private:
     int m_error = 0;
 };
 
-// Creates "<prefix><random><suffix>" in folder (mode 0666 less the umask) and
-// holds it. In the form on a descriptor, folderPath is only what path() tells.
+// Creates "<prefix><random><suffix>" in folder (mode 0666, or the one given,
+// less the umask) and holds it. In the form on a descriptor, folderPath is
+// only what path() tells.
 Held create(const QString &folder, const QString &prefix, const QString &suffix);
-Held createAt(int dirfd, const QString &folderPath, const QString &prefix, const QString &suffix);
+Held createAt(int dirfd, const QString &folderPath, const QString &prefix, const QString &suffix,
+              mode_t mode = 0666);
+// The same under the very name given: EEXIST when it is taken.
+Held createNamedAt(int dirfd, const QString &folderPath, const QByteArray &name, mode_t mode = 0666);
 
 // Removes the files "<prefix>*<suffix>" of folder that no process holds, each
 // while holding it, so that nobody takes it up in between. Returns how many.

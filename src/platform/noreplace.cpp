@@ -46,15 +46,10 @@ int renameAt(int fromDir, const QByteArray &from, int toDir, const QByteArray &t
     const int fd = ::openat(toDir, t, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
-    struct stat st {};
-    int error = ::fstat(fd, &st) == 0 ? 0 : errno;
     ::close(fd);
-    if (error == 0 && reservation.made)
-        error = reservation.made(st.st_dev, st.st_ino);
-    if (error == 0 && ::renameat(fromDir, f, toDir, t) == 0)
+    if (::renameat(fromDir, f, toDir, t) == 0)
         return 0;
-    if (error == 0)
-        error = errno;
+    const int error = errno;
     ::unlinkat(toDir, t, 0);
     return error;
 }

@@ -20,13 +20,11 @@ struct FileSystem {
 const FileSystem &realFileSystem();
 
 // The empty file with which rename() may take the name on a file system with
-// neither, told to whoever must be able to remove it should the run die
-// before the rename replaces it: before it is made, and once it is there.
-// A call that returns an errno gives up (the reservation, if made, goes)
-// and rename() returns that errno.
+// neither, told before it is made to whoever must be able to remove it
+// should the run die before the rename replaces it. A call that returns an
+// errno gives up, and rename() returns that errno.
 struct Reservation {
     std::function<int()> before;
-    std::function<int(dev_t device, ino_t inode)> made;
 };
 
 // Renames from onto to only while no entry at all (file, folder, link, a

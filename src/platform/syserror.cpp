@@ -16,6 +16,7 @@ QString sysCause(int errnum)
     case EFBIG:   return QStringLiteral("el archivo pasa del tamaño permitido");
     case EXDEV:   return QStringLiteral("la carpeta de destino está en otro disco");
     case EIO:     return QStringLiteral("error de entrada/salida del disco");
+    case ELOOP:   return QStringLiteral("es un enlace simbólico, y no se sigue");
     default:      return QStringLiteral("error %1 del sistema").arg(errnum);
     }
 }
@@ -29,7 +30,8 @@ int vbFileError(int errnum)
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR:  return 75;
+    case EISDIR:
+    case ELOOP:   return 75;
     case ENOENT:
     case ENOTDIR: return 76;
     default:      return 57;

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace textfile {
@@ -33,28 +34,13 @@ char byteFor(char16_t u)
     return '?';
 }
 
-QString describe(QFileDevice::FileError e)
-{
-    switch (e) {
-    case QFileDevice::OpenError:
-        return QStringLiteral("no se pudo abrir");
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("permiso denegado");
-    case QFileDevice::ReadError:
-        return QStringLiteral("error de lectura");
-    case QFileDevice::WriteError:
-        return QStringLiteral("error de escritura");
-    case QFileDevice::ResourceError:
-        return QStringLiteral("no hay espacio o recursos suficientes");
-    default:
-        return QStringLiteral("error de archivo");
-    }
-}
+const QString kNoEsArchivo = QStringLiteral("no es un archivo");
 
-void setError(QString *error, const QString &what, const QString &path, const QFileDevice &f)
+// Whether the open descriptor is a regular file (not a FIFO, a device, ...).
+bool regular(int fd)
 {
-    if (error)
-        *error = QStringLiteral("%1 el archivo %2 (%3).").arg(what, path, describe(f.error()));
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool saveWhole(const QString &path, const QByteArray &bytes, QString *error, int *errnum)
@@ -123,7 +109,7 @@ bool appendLine(const QString &path, const QString &line, QString *error, int *e
 {
     auto fail = [&](const QString &what, int e) {
         if (error)
-            *error = QStringLiteral("%1 el archivo %2 (%3).").arg(what, path, sysCause(e));
+            *error = QStringLiteral("%1 el archivo %2 (%3).").arg(what, path, e == EINVAL ? kNoEsArchivo : sysCause(e));
         if (errnum)
             *errnum = e;
         return false;
@@ -131,10 +117,16 @@ bool appendLine(const QString &path, const QString &line, QString *error, int *e
     QByteArray bytes = toCp1252(line);
     bytes.replace('\r', ' ').replace('\n', ' ');
     bytes += "\r\n";
-    // One write through the descriptor: its errno is the write's own.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // One write through the descriptor: its errno is the write's own. Never
+    // through a link, nor into anything but a file, whoever put it there.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return fail(QStringLiteral("No se pudo abrir"), errno);
+    if (!regular(fd)) {
+        ::close(fd);
+        return fail(QStringLiteral("No se pudo abrir"), EINVAL);
+    }
     if (const int e = wholefile::writeAll(fd, bytes)) {
         ::close(fd);
         return fail(QStringLiteral("No se pudo escribir"), e);
@@ -146,16 +138,34 @@ bool appendLine(const QString &path, const QString &line, QString *error, int *e
 
 bool readLines(const QString &path, QStringList *lines, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("No se pudo leer"), path, f);
+    auto fail = [&](int e) {
+        if (error)
+            *error = QStringLiteral("No se pudo leer el archivo %1 (%2).").arg(path, e == EINVAL ? kNoEsArchivo : sysCause(e));
         return false;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    if (!regular(fd)) {
+        ::close(fd);
+        return fail(EINVAL);
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        setError(error, QStringLiteral("No se pudo leer"), path, f);
-        return false;
+    QByteArray bytes;
+    char block[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return fail(e);
+        }
+        if (n == 0)
+            break;
+        bytes.append(block, n);
     }
+    ::close(fd);
     QStringList out;
     const QString text = fromCp1252(bytes);
     if (!text.isEmpty()) {

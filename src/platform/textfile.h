@@ -18,9 +18,12 @@ bool writeText(const QString &path, const QString &text, QString *error = nullpt
 // Appends one line with CR LF (creating the file when missing): a CR or LF
 // inside it becomes a blank, so that it stays one line; every other
 // character is kept. On failure *error names the file and the cause,
-// *errnum is the errno of the call that failed.
+// *errnum is the errno of the call that failed: ELOOP when the name is a
+// link, which is never written through, EINVAL when it is not a file (a
+// FIFO, a device).
 bool appendLine(const QString &path, const QString &line, QString *error = nullptr, int *errnum = nullptr);
-// Reads the lines (CR LF or LF), without their line ends; false when unreadable.
+// Reads the lines (CR LF or LF), without their line ends; false when
+// unreadable, and when the name is a link or anything but a file.
 bool readLines(const QString &path, QStringList *lines, QString *error = nullptr);
 
 } // namespace textfile

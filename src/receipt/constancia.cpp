@@ -4,6 +4,7 @@
 #include "receipt/salidatexto.h"
 
 #include "common/campoguion.h"
+#include "platform/runlog.h"
 #include "platform/syserror.h"
 #include "platform/textfile.h"
 #include "platform/vbruntime.h"
@@ -11,6 +12,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QSqlRecord>
+
+#include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -209,8 +213,20 @@ void pTrace(const QString &sSql)
 {
     QString error;
     int errnum = 0;
-    if (!textfile::appendLine(QDir::current().filePath(QStringLiteral("Trace.txt")), sSql, &error, &errnum))
-        throw errvb::deArchivo(vbFileError(errnum), error);
+    const QString traza = QDir::current().filePath(QStringLiteral("Trace.txt"));
+    if (textfile::appendLine(traza, sSql, &error, &errnum))
+        return;
+    // A link or a FIFO someone put under the log's name is not written
+    // through: the receipt goes on without its log, and says so once.
+    if (errnum == ELOOP || errnum == EINVAL) {
+        static bool dicho = false;
+        if (!std::exchange(dicho, true))
+            runlog::write(QStringLiteral("No se anotó la consulta en %1: con ese nombre hay un enlace simbólico u "
+                                         "otra cosa que no es un archivo, y no se escribe en ella.")
+                              .arg(QDir::cleanPath(traza)));
+        return;
+    }
+    throw errvb::deArchivo(vbFileError(errnum), error);
 }
 
 void pCabeceraConstancia(const QString &sPagina)

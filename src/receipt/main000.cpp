@@ -4,6 +4,7 @@
 #include "receipt/salidatexto.h"
 
 #include "common/archivospool.h"
+#include "common/publicacion/publicacion.h"
 #include "common/opciones.h"
 #include "common/spool.h"
 #include "platform/carpetaactual.h"
@@ -12,7 +13,6 @@
 #include "platform/msgbox.h"
 #include "platform/vbruntime.h"
 
-#include <QFile>
 
 std::shared_ptr<Database> gdbBase;
 QString gsSysPath;
@@ -76,14 +76,10 @@ QString fVisible(QString nombre)
 
 // The text for the host's temporary folder: a copy of the rendered text,
 // composed there under a temporary name.
-std::unique_ptr<ArchivoTemporal> fCopiaTemporal(const QString &origen, const QString &carpeta)
+std::unique_ptr<ArchivoTemporal> fCopiaTemporal(const ArchivoSalida &origen, const QString &carpeta)
 {
-    QFile entrada(origen);
-    if (!entrada.open(QIODevice::ReadOnly))
-        errvb::lanzar(errvb::ArchivoNoEncontrado);
-    const QByteArray datos = entrada.readAll();
     auto copia = std::make_unique<ArchivoTemporal>(carpeta);
-    copia->escribir(datos);
+    copia->escribir(origen.leer());
     return copia;
 }
 
@@ -167,7 +163,7 @@ int fCorrida(int argc, char **argv)
         // What killed runs left behind: a registration half made is finished
         // or taken back first, then their temporaries go; files of runs
         // still going stay.
-        CarpetasPublicacion carpetas(CarpetasPublicacion::fRutasDeLaCorrida(gsSysPath));
+        CarpetasPublicacion carpetas(CarpetasPublicacion::fRutasDelSistema(gsSysPath));
         fRecuperarPublicaciones(*gdbBase, carpetas);
         ArchivoTemporal::limpiarHuerfanos(gsRutaRpt);
         ArchivoTemporal::limpiarHuerfanos(gsRutaTmp);
@@ -181,7 +177,7 @@ int fCorrida(int argc, char **argv)
         std::shared_ptr<ArchivoSalida> txt;
         if (!pRenderizarGuion(c.texto->ruta(), QStringLiteral("ARCHIVO"), &txt))
             return 1;
-        const auto copia = fCopiaTemporal(txt->ruta(), gsRutaTmp);
+        const auto copia = fCopiaTemporal(*txt, gsRutaTmp);
 
         fRegistrarYPublicar(*gdbBase, carpetas, QStringLiteral("PR0002"), lc.sTipDoc, lc.sDocId, gsUsuario,
                             QStringLiteral("Tip_doc_d"), [&](const QString &archivo, DiarioPublicacion &diario) {

@@ -149,6 +149,11 @@ QString ArchivoSalida::ruta() const
     return m_archivo ? m_archivo->ruta() : QString();
 }
 
+QByteArray ArchivoSalida::leer() const
+{
+    return m_archivo->leer();
+}
+
 void ArchivoSalida::publicar(const QString &destino, DiarioPublicacion *diario)
 {
     m_archivo->publicar(destino, diario);

@@ -20,6 +20,8 @@ public:
     void cerrar();                                    // raises ErrorVB
     bool abierto() const { return m_abierto; }
     QString ruta() const;                             // where the file is now
+    // What the closed file holds, read through the file held. Raises ErrorArchivo.
+    QByteArray leer() const;
     // Renames the closed file onto destino, replacing any earlier file (kept
     // by the journal of a registration, when given). Raises ErrorArchivo.
     void publicar(const QString &destino, DiarioPublicacion *diario = nullptr);

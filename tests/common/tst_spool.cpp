@@ -1,5 +1,6 @@
 #include "common/spool.h"
 #include "common/archivospool.h"
+#include "common/publicacion/publicacion.h"
 #include "../support/testdb.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // 0951REP run as the host runs it, against a temporary host folder, at a
 // fixed clock; its files are compared whole with the expected ones.
-#include "common/archivospool.h"
+#include "common/publicacion/publicacion.h"
 #include "common/publicacion/registropublicaciones.h"
 #include "platform/database.h"
 #include "platform/instancelock.h"
@@ -795,7 +795,11 @@ private slots:
             anteriores = h.recibosAnteriores(kBase);
             // A database that has had a receipt before: the run's first
             // commit is its registration's.
-            registro::fBase(*h.db);
+            {
+                Transaction t(*h.db, true);
+                registro::fHacerBase(*h.db);
+                t.commit();
+            }
             QVERIFY(lector.exec(QStringLiteral("BEGIN")));
             QVERIFY(lector.exec(QStringLiteral("SELECT count(*) FROM SPOOL")) && lector.next());
         }
@@ -811,7 +815,7 @@ private slots:
             // Whether a COMMIT that erred reached the disk is the record's to
             // tell: the names stay with their journal for the next run.
             QVERIFY(h.recibos() != anteriores);
-            QCOMPARE(fRecuperarPublicaciones(*h.db, CarpetasPublicacion::fRutasDeLaCorrida(h.env.sysPath)), 1);
+            QCOMPARE(fRecuperarPublicaciones(*h.db, CarpetasPublicacion::fRutasDelSistema(h.env.sysPath)), 2);
         }
         QCOMPARE(h.recibos(), anteriores);
     }

@@ -1,14 +1,16 @@
 #include "common/publicacion/carpetapublicacion.h"
 #include "common/errorarchivo.h"
+#include "common/publicacion/diarioformato.h"
+#include "platform/heldfile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <map>
-#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,9 @@ namespace {
 const QByteArray kBase = kNombreTemporales;
 // "-<uid>-2" up to "-<uid>-9" where other accounts took the names before.
 constexpr int kCandidatos = 10;
+// How often a name another run made just now is looked at again.
+constexpr int kVueltas = 5;
+const QString kPrueba = QStringLiteral(".qx-prueba-");
 
 QByteArray fCandidato(int i)
 {
@@ -31,21 +36,6 @@ QByteArray fCandidato(int i)
 bool fPropiaYCerrada(const fileid::Entry &e)
 {
     return S_ISDIR(e.mode) && e.owner == ::geteuid() && (e.mode & 022) == 0;
-}
-
-// What each device told of owners and modes, once found out.
-std::map<dev_t, bool> &fGuardan()
-{
-    static std::map<dev_t, bool> guardan;
-    return guardan;
-}
-
-// Temporaries subfolders this process made whose names are not on the disk
-// yet: their folder is synced before anything in them counts.
-std::set<std::pair<dev_t, ino_t>> &fNuevas()
-{
-    static std::set<std::pair<dev_t, ino_t>> nuevas;
-    return nuevas;
 }
 
 std::map<QString, std::weak_ptr<CarpetaPublicacion>> &fAbiertas()
@@ -74,6 +64,33 @@ ErrorArchivo fErrorCrear(const QString &carpeta, int error)
 }
 
 } // namespace
+
+ContenidoTemporales fMirarTemporales(int fd)
+{
+    ContenidoTemporales c;
+    const int propio = fd < 0 ? -1 : ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *d = propio < 0 ? nullptr : ::fdopendir(propio);
+    if (!d) {
+        if (propio >= 0)
+            ::close(propio);
+        return c;
+    }
+    while (const dirent *e = ::readdir(d)) {
+        if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN)
+            continue;
+        const QByteArray nombre(e->d_name);
+        if (!nombre.startsWith(diario::kPrefijo))
+            continue;
+        if (nombre.endsWith(diario::kSufijoDiario))
+            c.diarios << nombre;
+        else if (nombre.endsWith(diario::kSufijoCopia))
+            c.copias << nombre;
+        else if (nombre.endsWith(diario::kSufijoMarca))
+            c.marcas << nombre;
+    }
+    ::closedir(d);
+    return c;
+}
 
 struct CarpetaPublicacion::Vista {
     QByteArray nombre;
@@ -113,12 +130,18 @@ CarpetaPublicacion::~CarpetaPublicacion()
         ::close(m_fd);
 }
 
-QString CarpetaPublicacion::rutaDe(const QByteArray &nombre) const
+bool CarpetaPublicacion::esLaDe(const QString &ruta) const
 {
-    return QDir(m_ruta).filePath(QFile::decodeName(nombre));
+    fileid::Entry e;
+    return fileid::lookPath(QFile::encodeName(QDir(ruta).absolutePath()).constData(), &e) == 0 && e.id.sameAs(m_id);
 }
 
-std::vector<CarpetaPublicacion::Vista> CarpetaPublicacion::mirar()
+QString CarpetaPublicacion::rutaDe(const QByteArray &nombre) const
+{
+    return QDir(m_ruta).filePath(diario::fMostrable(nombre));
+}
+
+std::vector<CarpetaPublicacion::Vista> CarpetaPublicacion::mirar() const
 {
     std::vector<Vista> vistas;
     for (int i = 0; i < kCandidatos; ++i) {
@@ -133,161 +156,142 @@ std::vector<CarpetaPublicacion::Vista> CarpetaPublicacion::mirar()
     return vistas;
 }
 
-// Opens the subfolder nombre (never through a link) among this object's.
-Temporales CarpetaPublicacion::abrirSub(const QByteArray &nombre, bool *cerrada)
+// The subfolder nombre (never through a link) among this object's; null
+// when it is not a folder there.
+const Temporales *CarpetaPublicacion::abrirSub(const QByteArray &nombre)
 {
-    *cerrada = false;
     for (const Temporales &t : m_abiertas) {
-        if (t.nombre == nombre) {
-            *cerrada = t.propia;
-            return t;
-        }
+        if (t.nombre == nombre)
+            return &t;
     }
     Temporales t;
     t.fd = ::openat(m_fd, nombre.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (t.fd < 0)
-        return t;
+        return nullptr;
     fileid::Entry e;
     if (fileid::lookFd(t.fd, &e) != 0) {
         ::close(t.fd);
-        t.fd = -1;
-        return t;
+        return nullptr;
     }
     t.nombre = nombre;
-    t.id = e.id;
     t.propia = fPropiaYCerrada(e);
-    *cerrada = t.propia;
     m_abiertas.push_back(t);
+    return &m_abiertas.back();
+}
+
+const Temporales &CarpetaPublicacion::usar(const Temporales &t)
+{
+    m_usada = &t;
     return t;
+}
+
+// A file made in the shared temporaries as closed as can be, and looked at:
+// mode and owner as asked where the file system keeps them. Held while it
+// lives, so that a run killed meanwhile leaves an orphan the next one
+// removes. Nothing when it cannot tell.
+std::optional<bool> CarpetaPublicacion::probar()
+{
+    const Temporales *t = abrirSub(kBase);
+    if (!t)
+        return std::nullopt;
+    const QString ruta = QDir(m_ruta).filePath(QString::fromLatin1(kBase));
+    heldfile::removeOrphansAt(t->fd, kPrueba, QLatin1String(diario::kSufijoTemporal));
+    const heldfile::Held prueba = heldfile::createAt(t->fd, ruta, kPrueba, QLatin1String(diario::kSufijoTemporal), 0600);
+    if (!prueba.isHeld()) {
+        // Another account's folder, closed to this one: the file system keeps owners.
+        if (prueba.error() == EACCES || prueba.error() == EPERM)
+            return true;
+        return std::nullopt;
+    }
+    fileid::Entry e;
+    const int mira = fileid::lookFd(prueba.fd(), &e);
+    ::unlinkat(t->fd, prueba.name().constData(), 0);
+    if (mira != 0)
+        return std::nullopt;
+    return e.owner == ::geteuid() && (e.mode & 07777) == 0600;
 }
 
 bool CarpetaPublicacion::guardaDuenos()
 {
-    const auto sabido = fGuardan().find(m_id.device);
-    return sabido != fGuardan().end() ? sabido->second : guardaDuenos(mirar());
-}
-
-bool CarpetaPublicacion::guardaDuenos(const std::vector<Vista> &vistas)
-{
-    const auto sabido = fGuardan().find(m_id.device);
-    if (sabido != fGuardan().end())
-        return sabido->second;
-    for (const Vista &v : vistas) {
+    if (m_guarda)
+        return *m_guarda;
+    for (const Vista &v : mirar()) {
         if (v.error == 0 && fPropiaYCerrada(v.e))
-            return fGuardan()[m_id.device] = true;
+            return *(m_guarda = true);
     }
-    // Nothing tells: a folder made as closed as can be, and looked at.
-    const QByteArray prueba = ".qx-prueba-" + QByteArray::number(QRandomGenerator::system()->generate64(), 16);
-    if (::mkdirat(m_fd, prueba.constData(), 0700) != 0)
-        return true;   // nothing can be made here: nothing of others' to obey either
-    fileid::Entry e;
-    const bool guarda = fileid::lookAt(m_fd, prueba.constData(), &e) == 0 && fPropiaYCerrada(e);
-    ::unlinkat(m_fd, prueba.constData(), AT_REMOVEDIR);
-    return fGuardan()[m_id.device] = guarda;
+    // What cannot be told is taken as kept: no journal another account
+    // could have written is obeyed then.
+    m_guarda = probar().value_or(true);
+    return *m_guarda;
 }
 
 const Temporales &CarpetaPublicacion::temporales()
 {
-    if (m_usada >= 0)
-        return m_abiertas[size_t(m_usada)];
-    auto usar = [this](const Temporales &t) -> const Temporales & {
-        for (size_t i = 0; i < m_abiertas.size(); ++i) {
-            if (m_abiertas[i].nombre == t.nombre)
-                m_usada = int(i);
-        }
-        return m_abiertas[size_t(m_usada)];
-    };
-    const std::vector<Vista> vistas = mirar();
-    bool cerrada = false;
-    for (const Vista &v : vistas) {
-        if (v.error == 0 && fPropiaYCerrada(v.e)) {
-            const Temporales t = abrirSub(v.nombre, &cerrada);
-            if (t.fd >= 0 && cerrada)
-                return usar(t);
-        }
-    }
-    // One of ours left open (an earlier version made it as open as its
-    // folder): closed before anything is written in it.
-    for (const Vista &v : vistas) {
-        if (v.error == 0 && S_ISDIR(v.e.mode) && v.e.owner == ::geteuid()) {
-            Temporales t = abrirSub(v.nombre, &cerrada);
-            fileid::Entry e;
-            if (t.fd >= 0 && ::fchmod(t.fd, 0700) == 0 && fileid::lookFd(t.fd, &e) == 0 && fPropiaYCerrada(e)) {
-                for (Temporales &a : m_abiertas) {
-                    if (a.nombre == t.nombre)
-                        a.propia = true;
-                }
-                return usar(t);
+    if (m_usada)
+        return *m_usada;
+    for (int vuelta = 0; vuelta < kVueltas; ++vuelta) {
+        const std::vector<Vista> vistas = mirar();
+        for (const Vista &v : vistas) {
+            if (v.error == 0 && fPropiaYCerrada(v.e)) {
+                const Temporales *t = abrirSub(v.nombre);
+                if (t && t->propia)
+                    return usar(*t);
             }
         }
-    }
-    auto hacer = [&](const QByteArray &nombre) -> int {
-        if (::mkdirat(m_fd, nombre.constData(), 0700) != 0)
-            return errno;
-        const Temporales t = abrirSub(nombre, &cerrada);
-        if (t.fd < 0)
-            return errno ? errno : EIO;
-        fNuevas().insert({t.id.device, t.id.inode});
-        return 0;
-    };
-    // None yet: the shared name is made first; what it shows tells whether
-    // this file system keeps owners and modes.
-    if (vistas[0].error == ENOENT) {
-        if (const int e = hacer(kBase))
-            throw fErrorCrear(m_ruta, e);
-        fGuardan()[m_id.device] = cerrada;
-        return usar(m_abiertas.back());
-    }
-    if (guardaDuenos(vistas)) {
+        // None yet: the shared name first; what it shows tells whether this
+        // file system keeps owners and modes.
+        if (vistas[0].error == ENOENT) {
+            if (::mkdirat(m_fd, kBase.constData(), 0700) == 0) {
+                const Temporales *t = abrirSub(kBase);
+                if (!t)
+                    throw fErrorCrear(m_ruta, errno ? errno : EIO);
+                m_guarda = t->propia;
+                return usar(*t);
+            }
+            // Another run made it just now: looked at again.
+            if (errno == EEXIST)
+                continue;
+            throw fErrorCrear(m_ruta, errno);
+        }
+        if (!guardaDuenos()) {
+            // A file system that keeps no owners: every account writes in the shared one.
+            const Temporales *t = S_ISDIR(vistas[0].e.mode) ? abrirSub(kBase) : nullptr;
+            if (!t)
+                throw fErrorCrear(m_ruta, EEXIST);
+            return usar(*t);
+        }
         // Every name so far is another account's: the next one, as this account's own.
-        const QByteArray libre = vistas.back().error == ENOENT ? vistas.back().nombre : QByteArray();
-        if (libre.isEmpty())
+        const Vista &libre = vistas.back();
+        if (libre.error != ENOENT)
             throw fErrorCrear(m_ruta, EEXIST);
-        if (const int e = hacer(libre))
-            throw fErrorCrear(m_ruta, e);
-        if (!cerrada)
+        if (::mkdirat(m_fd, libre.nombre.constData(), 0700) == 0) {
+            const Temporales *t = abrirSub(libre.nombre);
+            if (t && t->propia)
+                return usar(*t);
             throw fErrorCrear(m_ruta, EEXIST);
-        return usar(m_abiertas.back());
+        }
+        if (errno != EEXIST)
+            throw fErrorCrear(m_ruta, errno);
     }
-    // A file system that keeps no owners: every account writes in the shared one.
-    if (vistas[0].error != 0 || !S_ISDIR(vistas[0].e.mode))
-        throw fErrorCrear(m_ruta, EEXIST);
-    const Temporales t = abrirSub(kBase, &cerrada);
-    if (t.fd < 0)
-        throw fErrorCrear(m_ruta, errno ? errno : EIO);
-    return usar(t);
+    throw fErrorCrear(m_ruta, EEXIST);
 }
 
 std::vector<Temporales> CarpetaPublicacion::temporalesAObedecer()
 {
     std::vector<Temporales> l;
-    bool cerrada = false;
     const std::vector<Vista> vistas = mirar();
     for (const Vista &v : vistas) {
         if (v.error == 0 && fPropiaYCerrada(v.e)) {
-            const Temporales t = abrirSub(v.nombre, &cerrada);
-            if (t.fd >= 0 && cerrada)
-                l.push_back(t);
+            const Temporales *t = abrirSub(v.nombre);
+            if (t && t->propia)
+                l.push_back(*t);
         }
     }
-    if (l.empty() && vistas[0].error == 0 && S_ISDIR(vistas[0].e.mode) && !guardaDuenos(vistas)) {
-        const Temporales t = abrirSub(kBase, &cerrada);
-        if (t.fd >= 0)
-            l.push_back(t);
+    if (l.empty() && vistas[0].error == 0 && S_ISDIR(vistas[0].e.mode) && !guardaDuenos()) {
+        if (const Temporales *t = abrirSub(kBase))
+            l.push_back(*t);
     }
     return l;
-}
-
-Temporales CarpetaPublicacion::abrirTemporales(const QByteArray &nombre)
-{
-    bool cerrada = false;
-    return abrirSub(nombre, &cerrada);
-}
-
-QString CarpetaPublicacion::rutaTemporales()
-{
-    const std::vector<Temporales> t = temporalesAObedecer();
-    return rutaDe(t.empty() ? kBase : t.front().nombre);
 }
 
 bool CarpetaPublicacion::ajeno(const QByteArray &nombre) const
@@ -296,19 +300,39 @@ bool CarpetaPublicacion::ajeno(const QByteArray &nombre) const
     return (m_modo & S_ISVTX) && fileid::lookAt(m_fd, nombre.constData(), &e) == 0 && e.owner != ::geteuid();
 }
 
+QList<QByteArray> CarpetaPublicacion::marcas(const Temporales &t)
+{
+    QList<QByteArray> l;
+    for (const QByteArray &nombre : fMirarTemporales(t.fd).marcas) {
+        const QByteArray m = diario::fMarcaDe(nombre);
+        if (!m.isEmpty())
+            l << m;
+    }
+    std::sort(l.begin(), l.end());
+    return l;
+}
+
+QByteArray CarpetaPublicacion::marca(const Temporales &t)
+{
+    const QList<QByteArray> tiene = marcas(t);
+    if (!tiene.isEmpty())
+        return tiene.first();
+    const QByteArray nueva = diario::fClaveNueva();
+    const int fd = ::openat(t.fd, diario::fNombreMarca(nueva).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return QByteArray();
+    ::close(fd);
+    return nueva;
+}
+
 int CarpetaPublicacion::sincronizar()
 {
     return fSincronizarFd(m_fd);
 }
 
-int CarpetaPublicacion::sincronizarTemporales(const Temporales &t)
+int CarpetaPublicacion::sincronizar(const Temporales &t)
 {
-    const auto nueva = fNuevas().find({t.id.device, t.id.inode});
-    if (nueva != fNuevas().end()) {
-        if (const int e = sincronizar())
-            return e;
-        fNuevas().erase(nueva);
-    }
     return fSincronizarFd(t.fd);
 }
 
@@ -317,16 +341,16 @@ CarpetasPublicacion::CarpetasPublicacion(const QStringList &rutas)
     for (const QString &ruta : rutas) {
         try {
             auto c = CarpetaPublicacion::abrir(ruta);
-            if (indice(c->id()) < 0)
+            if (indiceDe(*c) < 0)
                 m_carpetas.push_back(std::move(c));
         } catch (const ErrorArchivo &) {
         }
     }
 }
 
-QStringList CarpetasPublicacion::fRutasDeLaCorrida(const QString &sysPath)
+QStringList CarpetasPublicacion::fRutasDelSistema(const QString &sysPath)
 {
-    return QStringList{sysPath + QStringLiteral("RPT/"), sysPath + QStringLiteral("TMP/")} + fCarpetaPdf();
+    return QStringList{sysPath + QStringLiteral("RPT/"), sysPath + QStringLiteral("TMP/")};
 }
 
 QStringList CarpetasPublicacion::fCarpetaPdf()
@@ -335,10 +359,10 @@ QStringList CarpetasPublicacion::fCarpetaPdf()
     return pdf.isEmpty() ? QStringList() : QStringList{pdf};
 }
 
-int CarpetasPublicacion::indice(const fileid::FileId &id) const
+int CarpetasPublicacion::indiceDe(const CarpetaPublicacion &carpeta) const
 {
     for (size_t i = 0; i < m_carpetas.size(); ++i) {
-        if (m_carpetas[i]->id().sameAs(id))
+        if (m_carpetas[i]->mismaQue(carpeta))
             return int(i);
     }
     return -1;
@@ -346,8 +370,9 @@ int CarpetasPublicacion::indice(const fileid::FileId &id) const
 
 int CarpetasPublicacion::indiceDe(const QString &ruta) const
 {
-    fileid::Entry e;
-    if (fileid::lookPath(QFile::encodeName(QDir(ruta).absolutePath()).constData(), &e) != 0)
-        return -1;
-    return indice(e.id);
+    for (size_t i = 0; i < m_carpetas.size(); ++i) {
+        if (m_carpetas[i]->esLaDe(ruta))
+            return int(i);
+    }
+    return -1;
 }

@@ -1,29 +1,31 @@
 #pragma once
-// The journal of one registration, and the durable steps of a publication
-// in their order:
+// The journals of one registration, one in each folder it publishes in,
+// and the durable steps of a publication that fRegistrarYPublicar
+// (publicacion.h) takes in their order:
 //
-//   1. write down: every rename handed, with the files it replaces, in the
-//      journal (one write, one sync), the journal's folder on the disk;
-//   2. copy: each file to be replaced gets a second name among its folder's
-//      temporaries (a hard link, or a synced copy of its bytes), synced;
-//   3. rename: each file onto its name;
-//   4. sync the folders of the names given;
-//   5. commit: the registration's transaction, with the journal's record
-//      (fRegistrarYPublicar);
-//   6. remove: the copies, then the journal.
+//   1. anotar: every rename handed written down in its folder's journal,
+//      with what the name holds now (one write for each journal);
+//   2. copiar: each file to be replaced gets a second name beside the
+//      journal (a hard link, or a synced copy of its bytes);
+//   3. sincronizarDiarios: the journals, the copies and their temporaries
+//      on the disk;
+//   4. nombrar: each file onto its name;
+//   5. sincronizarCarpetas: the folders of the names given;
+//   then the commit, with the record of the journals' key; and quitar: the
+//   copies, then the journals.
 //
-// Whatever the moment a run is stopped at, the next one finds in the
-// journal what it named, and the record in the database tells whether it
-// stands. The journal is kept in the temporaries of the first of the
-// run's folders whose file system keeps owners and modes, where no other
-// account can write; on a share that keeps none, in the report folder's.
+// Whatever the moment a run is stopped at, the next one finds in each
+// folder's journal what was named there, and the record in the database
+// tells whether it stands.
 #include "common/publicacion/carpetapublicacion.h"
-#include "common/publicacion/diariocontrol.h"
 #include "common/publicacion/diarioformato.h"
+#include "common/publicacion/recuperacion.h"
+#include "common/publicacion/registropublicaciones.h"
 #include "platform/heldfile.h"
 
 #include <QByteArray>
 #include <QString>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -31,18 +33,18 @@
 
 class DiarioPublicacion {
 public:
-    // Made and held in the run's folders' temporaries; base is the
-    // database's identifier. Raises ErrorArchivo.
+    // base is the database's identifier. Nothing is made until a rename is
+    // written down.
     DiarioPublicacion(CarpetasPublicacion &carpetas, const QByteArray &base);
     // A journal that never wrote anything down named nothing: it goes.
+    // Others stay, for the next run, unless quitar or deshacer took them.
     ~DiarioPublicacion();
     DiarioPublicacion(const DiarioPublicacion &) = delete;
     DiarioPublicacion &operator=(const DiarioPublicacion &) = delete;
 
-    QByteArray nombre() const { return m_diario.name(); }
-    QString ruta() const { return m_diario.path(); }
-    // Its record in the database.
-    QString clave() const;
+    // What the commit records: the key, and the marks of the temporaries
+    // where the journals lie.
+    registro::Registro registro() const;
 
     // The file open at fd, desde among the temporaries t of carpeta, is to
     // be renamed onto hacia (a plain name of carpeta, replaced if it is a
@@ -52,7 +54,7 @@ public:
                    const QByteArray &hacia, std::function<void()> hecho);
 
     // The renames handed so far, and desde onto hacia (paths of one of the
-    // run's folders, desde a finished file under a temporaries name there,
+    // run's folders, desde a finished file under a temporary name there,
     // such as a printed document its writer holds) never replacing an entry
     // (noreplace; on a file system without its flag and without hard links
     // the empty file that reserves the name is written down too), are
@@ -62,53 +64,61 @@ public:
     int nombrarSinReemplazo(const QString &desde, const QString &hacia);
 
     // The temporaries t of the run's folder carpeta go to the disk with the
-    // journal's own, before the commit (journals removed there, whose
-    // records the commit removes).
-    void sincronizarTambien(int carpeta, const Temporales &t);
+    // journals' own, before the renames (journals removed there, or whose
+    // absence lets their records go with the commit).
+    void sincronizarAntesDeNombrar(int carpeta, const Temporales &t);
 
-    // Before the commit: what is still to be named is named, and the
-    // folders of the names given synced. Raises ErrorArchivo.
-    void ejecutar();
-    // Committed: the copies of the replaced files go, then the journal (its
-    // removal synced by the registration that removes its record).
-    void terminar();
+    // The steps, for what is still to be named. Each raises ErrorArchivo.
+    void anotar();
+    void copiar();
+    void sincronizarDiarios();
+    void nombrar();
+    void sincronizarCarpetas();
+
+    // Committed: the copies of the replaced files go, then the journals
+    // (their removal synced by the registration that removes their record).
+    void quitar();
     // Not committed, under the write lock still: every name given is taken
-    // back and that made sure of on the disk, then the journal goes. What
-    // cannot be undone now is left with the journal, for the next run.
+    // back and that made sure of on the disk, then the journals go. What
+    // cannot be undone now is left with its journal, for the next run.
     void deshacer();
     // Whether it committed is left to the record that reaches the disk: the
-    // journal and the copies stay for the next run.
-    void soltar() { m_diario.close(); }
+    // journals and the copies stay for the next run.
+    void soltar();
 
 private:
+    struct Diario {
+        int carpeta = -1;
+        Temporales temporales;
+        heldfile::Held archivo;
+        QByteArray marca;
+        diario::Diario escrito;     // renames written down, in order (each perhaps made)
+        QByteArray porEscribir;
+        bool porSincronizar = false;
+    };
     struct Pendiente {
+        int carpeta = -1;
         diario::Nombre n;
+        int fd = -1;                // the source, when its writer holds it open
+        bool sinReemplazo = false;
+        size_t indice = 0;          // its place in its folder's journal, once written down
         std::function<void()> hecho;
     };
 
-    int indiceDe(const CarpetaPublicacion &carpeta) const;
-    // The journal's number of the run's folder i, written down with its
-    // temporaries t when given.
-    int carpetaAnotada(int i, const Temporales *t);
-    void comprobar(const diario::Nombre &n) const;
-    int anotar(const QByteArray &lineas);
-    void sincronizarAntes();
-    void nombrar(diario::Nombre *extra);
-    diario::Lugares lugares() const;
+    Diario &diarioDe(int carpeta);
+    int anotarEn(Diario &d, const QByteArray &lineas);
+    void mirarDestino(Pendiente &p) const;
+    diario::Huella huellaDe(const Pendiente &p) const;
+    recuperacion::Lugar lugarDe(const Diario &d) const;
+    int nombrarLote();
 
     CarpetasPublicacion &m_carpetas;
     QByteArray m_base;
-    int m_carpetaDiario = -1;   // the run's folder whose temporaries keep it
-    Temporales m_temporales;
-    heldfile::Held m_diario;
-    bool m_cabecera = false;        // something written down
-    std::vector<int> m_anotadas;    // the run's folder i is the journal's m_anotadas[i] (-1 not yet)
-    std::vector<int> m_deAnotada;   // and back
-    diario::Contenido m_escrito;    // folders and renames written down, in order (each perhaps made)
-    QByteArray m_porAnotar;         // folder lines for the next write
-    std::vector<Pendiente> m_pendientes;
-    std::set<int> m_destinos;       // the run's folders of the names given
-    // Temporaries to be on the disk before the renames (or the commit), by
-    // folder and name; the journal's own until it is.
+    QByteArray m_clave;
+    std::deque<Diario> m_diarios;
+    std::vector<Pendiente> m_pendientes;   // handed, not written down yet
+    std::vector<Pendiente> m_lote;         // written down, not named yet
+    std::set<int> m_destinos;              // the run's folders of the names given
+    // Temporaries to be on the disk before the renames, by folder and name.
     std::map<std::pair<int, QByteArray>, Temporales> m_antes;
 };

@@ -1,31 +1,28 @@
 #include "common/publicacion/recuperacion.h"
+#include "common/publicacion/huella.h"
 #include "common/publicacion/registropublicaciones.h"
 #include "platform/heldfile.h"
 #include "platform/noreplace.h"
 #include "platform/runlog.h"
 #include "platform/syserror.h"
 
-#include <QFile>
+#include <QDir>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace recuperacion {
 
-using diario::fEs;
+using diario::fContiene;
 using diario::fLibre;
-using diario::Lugar;
-using diario::Lugares;
 using diario::Nombre;
 
 namespace {
 
-const QString kPrefijo = QLatin1String(diario::kPrefijo);
-const QString kSufijoDiario = QLatin1String(diario::kSufijoDiario);
-const QString kSufijoCopia = QLatin1String(diario::kSufijoCopia);
 // How long a resolution waits for a journal that another run holds for a
 // moment (one that finishes its own after its commit) before passing it over.
 constexpr int kEsperaDiarioMs = 2000;
@@ -40,117 +37,124 @@ bool fQuitar(int dirfd, const QByteArray &nombre)
     return ::unlinkat(dirfd, nombre.constData(), 0) == 0 || errno == ENOENT;
 }
 
-// The empty file noreplace took hacia with, while it is still there: the
-// very file written down, or, when its run died before writing it down, an
-// empty file of that run's account (any empty file where no owners are kept).
+// The empty file with which the run reserved the name: empty, and of this
+// account where the file system keeps owners.
 bool fEsLaReserva(const Nombre &n, const Lugar &l)
 {
-    if (n.reserva.valid())
-        return fEs(l.carpeta, n.hacia, n.reserva);
-    fileid::Entry e;
-    return n.reservaAnunciada && fileid::lookAt(l.carpeta, n.hacia.constData(), &e) == 0 && S_ISREG(e.mode)
-           && e.size == 0 && (e.owner == ::geteuid() || !l.publicacion->guardaDuenos());
+    struct stat st {};
+    return n.reserva && ::fstatat(l.carpeta, n.hacia.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+           && S_ISREG(st.st_mode) && st.st_size == 0 && (!l.duenos || st.st_uid == ::geteuid());
+}
+
+// Whether a later rename of the journal has the same source: the earlier
+// one is a name that was taken.
+bool fHayOtraDespues(const std::vector<Nombre> &nombres, size_t i)
+{
+    for (size_t j = i + 1; j < nombres.size(); ++j) {
+        if (nombres[j].desde == nombres[i].desde && nombres[j].desdeTemporales == nombres[i].desdeTemporales)
+            return true;
+    }
+    return false;
+}
+
+// The copies of the replaced files go, each while it holds what it kept.
+bool fQuitarCopias(const diario::Diario &d, const Lugar &l)
+{
+    bool ok = true;
+    for (size_t i = 0; i < d.nombres.size(); ++i) {
+        const Nombre &n = d.nombres[i];
+        const QByteArray copia = diario::fNombreCopia(d.clave, i);
+        if (n.reemplaza && fContiene(l.temporales, copia, n.anterior))
+            ok = fQuitar(l.temporales, copia) && ok;
+    }
+    return ok;
 }
 
 // A committed registration: a rename written down that is not on the disk
-// (a power cut lost it) is made again, the last one written down for each
-// file (the earlier ones are names that were taken), onto a name that holds
-// what it held before or nothing (never onto a file put there since); then
-// the copies of the replaced files go. False when something could not be done.
-bool fCompletar(const std::vector<Nombre> &nombres, const Lugares &lugares)
+// (a power cut lost it) is made again, onto a name that holds what it held
+// before or nothing (never onto a file put there since); then the copies
+// of the replaced files go. False when something could not be done.
+bool fCompletar(const diario::Diario &d, const Lugar &l)
 {
     bool ok = true;
-    for (size_t i = 0; i < nombres.size(); ++i) {
-        const Nombre &n = nombres[i];
-        const Lugar &l = lugares[size_t(n.carpeta)];
-        bool ultimo = true;
-        for (size_t j = i + 1; j < nombres.size(); ++j)
-            ultimo = ultimo && !nombres[j].archivo.sameAs(n.archivo);
-        if (!ultimo || fEs(l.carpeta, n.hacia, n.archivo) || !fEs(fOrigen(n, l), n.desde, n.archivo))
+    for (size_t i = 0; i < d.nombres.size(); ++i) {
+        const Nombre &n = d.nombres[i];
+        if (fHayOtraDespues(d.nombres, i) || fContiene(l.carpeta, n.hacia, n.nuevo)
+            || !fContiene(fOrigen(n, l), n.desde, n.nuevo))
             continue;
-        const bool libre = fLibre(l.carpeta, n.hacia);
         int e = 0;
-        if (libre && n.sinReemplazo)
+        if (fLibre(l.carpeta, n.hacia))
             e = noreplace::renameAt(fOrigen(n, l), n.desde, l.carpeta, n.hacia);
-        else if (libre || fEs(l.carpeta, n.hacia, n.sinReemplazo ? n.reserva : n.reemplazado))
+        else if ((n.reemplaza && fContiene(l.carpeta, n.hacia, n.anterior)) || fEsLaReserva(n, l))
             e = ::renameat(fOrigen(n, l), n.desde.constData(), l.carpeta, n.hacia.constData()) == 0 ? 0 : errno;
         ok = e == 0 && ok;
     }
-    return fQuitarCopias(nombres, lugares) && ok;
+    return fQuitarCopias(d, l) && ok;
 }
 
-bool fLeerDiario(int fd, QByteArray *datos)
+// The journal's bytes, read through the descriptor that holds it; false
+// when it cannot be read, or is no journal by its size.
+bool fLeerDiario(int fd, QByteArray *datos, QString *porque)
 {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        *porque = QStringLiteral("no se pudo leer (%1)").arg(sysCause(errno));
+        return false;
+    }
+    if (st.st_size > diario::kTamanoMaximo) {
+        *porque = QStringLiteral("mide %1 bytes, más de lo que mide un diario, y no se lee").arg(qint64(st.st_size));
+        return false;
+    }
     char bloque[4096];
-    for (;;) {
+    while (datos->size() <= diario::kTamanoMaximo) {
         const ssize_t n = ::pread(fd, bloque, sizeof bloque, datos->size());
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n < 0) {
+            *porque = QStringLiteral("no se pudo leer (%1)").arg(sysCause(errno));
             return false;
+        }
         if (n == 0)
             return true;
         datos->append(bloque, n);
     }
-}
-
-// The journal nombre of the folder at dirfd (never through a link) as it
-// stands, read without holding it; false when it cannot be read.
-bool fLeerEn(int dirfd, const QByteArray &nombre, QByteArray *datos)
-{
-    const int fd = ::openat(dirfd, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = fLeerDiario(fd, datos);
-    ::close(fd);
-    return ok;
-}
-
-void fAviso(const QString &ruta, const QString &porque)
-{
-    runlog::write(QStringLiteral("Se dejó sin tocar el diario '%1' de una publicación interrumpida: %2.").arg(ruta, porque));
+    *porque = QStringLiteral("creció mientras se leía");
+    return false;
 }
 
 // The write lock is held (no registration of this database runs) and so is
 // the journal (its run is dead). A journal of this database that passes
 // every check is obeyed: its registration finished when its record is
 // there and taken back when not, made sure of on the disk, and the journal
-// goes. One of another database is left as it is; one that fails a check
-// is left too, and the log says so. True when it went.
-bool fResolverDiario(Database &db, CarpetasPublicacion &carpetas, const QByteArray &base, const Temporales &t,
+// goes. One of another database, or one that fails a check, is left as it
+// is, and the log says so. True when it went.
+bool fResolverDiario(Database &db, const QByteArray &base, CarpetaPublicacion &carpeta, const Temporales &t,
                      const heldfile::Held &diario)
 {
-    fileid::Entry e;
+    const QString ruta = carpeta.rutaDe(t.nombre + '/' + diario.name());
+    const QByteArray clave = diario::fClaveDeDiario(diario.name());
+    struct stat st {};
     QByteArray datos;
-    diario::Contenido c;
+    diario::Diario d;
     QString porque;
-    const bool confiable = t.propia;
-    if (fileid::lookFd(diario.fd(), &e) != 0 || !S_ISREG(e.mode)
-        || (confiable && (e.owner != ::geteuid() || e.links != 1)))
+    if (clave.isEmpty())
+        porque = QStringLiteral("su nombre no es el de un diario de esta versión");
+    else if (::fstat(diario.fd(), &st) != 0 || !S_ISREG(st.st_mode)
+             || (t.propia && (st.st_uid != ::geteuid() || st.st_nlink != 1)))
         porque = QStringLiteral("no es un archivo propio");
-    else if (!fLeerDiario(diario.fd(), &datos))
-        porque = QStringLiteral("no se pudo leer (%1)").arg(sysCause(errno));
-    else if (diario::fLeer(datos, &c, &porque))
-        porque = diario::fFueraDeLugar(c);
-    if (porque.isEmpty() && !c.base.isEmpty() && c.base != base)
-        return false;   // another database's: its own runs resolve it
-    Lugares lugares;
-    if (porque.isEmpty())
-        porque = diario::fUbicar(c, carpetas, confiable, &lugares);
+    else if (fLeerDiario(diario.fd(), &datos, &porque) && diario::fLeer(datos, &d, &porque) && d.clave != clave)
+        porque = QStringLiteral("su nombre no es el de su clave");
+    if (porque.isEmpty() && d.base != base)
+        porque = QStringLiteral("es de otra base de datos: la deja a las corridas de esa base");
     if (!porque.isEmpty()) {
-        fAviso(diario.path(), porque);
+        fAviso(ruta, porque);
         return false;
     }
-    bool ok = true;
-    if (!c.nombres.empty()) {
-        ok = registro::fRegistrada(db, diario.name()) ? fCompletar(c.nombres, lugares)
-                                                      : fDeshacer(c.nombres, lugares, true);
-        ok = fSincronizar(c.nombres, lugares) && ok;
-    }
+    const Lugar l{carpeta.fd(), t.fd, !t.propia ? carpeta.guardaDuenos() : true};
+    bool ok = registro::fRegistrada(db, d.clave) ? fCompletar(d, l) : fDeshacer(d, l, true);
+    ok = fSincronizar(l) && ok;
     if (!ok || !fQuitar(t.fd, diario.name())) {
-        runlog::write(QStringLiteral("El diario '%1' de una publicación interrumpida no se pudo resolver del todo; "
-                                     "queda para la próxima corrida.")
-                          .arg(diario.path()));
+        fAviso(ruta, QStringLiteral("no se pudo resolver del todo; queda para la próxima corrida"));
         return false;
     }
     return true;
@@ -159,6 +163,8 @@ bool fResolverDiario(Database &db, CarpetasPublicacion &carpetas, const QByteArr
 struct Obedecida {
     int carpeta;
     Temporales temporales;
+    QList<QByteArray> marcas;
+    bool sincronizar = false;
 };
 
 std::vector<Obedecida> fObedecidas(CarpetasPublicacion &carpetas)
@@ -166,132 +172,135 @@ std::vector<Obedecida> fObedecidas(CarpetasPublicacion &carpetas)
     std::vector<Obedecida> l;
     for (int i = 0; i < carpetas.cuantas(); ++i) {
         for (const Temporales &t : carpetas.carpeta(i).temporalesAObedecer())
-            l.push_back({i, t});
+            l.push_back({i, t, {}, false});
     }
     return l;
 }
 
-// The copies of replaced files that no journal names any more (its run
-// finished, or a journal removed by hand) go, as orphan temporaries do.
-// None goes while a journal there cannot be read or understood: what it
-// names is not known.
-void fQuitarCopiasHuerfanas(const std::vector<Obedecida> &obedecidas)
+// The copies of replaced files whose journal is gone (its run finished, or
+// it was removed by hand) go, as orphan temporaries do. A copy is named
+// after its journal, which a living run makes before any copy and removes
+// after them. Copies of an earlier version's, named otherwise, go only
+// while no journal there is one that is not understood: what it names is
+// not known.
+bool fQuitarCopiasHuerfanas(const Temporales &t, const ContenidoTemporales &c)
 {
-    // The copies first: a living run writes a copy's name down before it
-    // makes the copy, so the journals read after name every copy listed.
-    std::vector<QList<QByteArray>> copias;
-    for (const Obedecida &o : obedecidas)
-        copias.push_back(heldfile::listAt(o.temporales.fd, kPrefijo, kSufijoCopia));
-    std::set<QByteArray> nombradas;
-    for (const Obedecida &o : obedecidas) {
-        for (const QByteArray &d : heldfile::listAt(o.temporales.fd, kPrefijo, kSufijoDiario)) {
-            QByteArray datos;
-            diario::Contenido c;
-            QString porque;
-            if (!fLeerEn(o.temporales.fd, d, &datos) || !diario::fLeer(datos, &c, &porque))
-                return;
-            for (const Nombre &n : c.nombres)
-                nombradas.insert(n.copia);
-        }
+    bool ajenos = false;
+    for (const QByteArray &d : c.diarios)
+        ajenos = ajenos || diario::fClaveDeDiario(d).isEmpty();
+    bool quitadas = false;
+    for (const QByteArray &copia : c.copias) {
+        const QByteArray clave = diario::fClaveDeCopia(copia);
+        const bool huerfana = clave.isEmpty() ? !ajenos : fLibre(t.fd, diario::fNombreDiario(clave));
+        if (huerfana && ::unlinkat(t.fd, copia.constData(), 0) == 0)
+            quitadas = true;
     }
-    for (size_t i = 0; i < obedecidas.size(); ++i) {
-        for (const QByteArray &copia : copias[i]) {
-            if (!nombradas.count(copia))
-                ::unlinkat(obedecidas[i].temporales.fd, copia.constData(), 0);
-        }
-    }
+    return quitadas;
 }
 
 } // namespace
 
-bool fQuitarCopias(const std::vector<Nombre> &nombres, const Lugares &lugares)
+void fAviso(const QString &ruta, const QString &porque)
 {
-    bool ok = true;
-    for (const Nombre &n : nombres) {
-        const Lugar &l = lugares[size_t(n.carpeta)];
-        if (!n.copia.isEmpty() && fEs(l.temporales, n.copia, n.copiaId))
-            ok = fQuitar(l.temporales, n.copia) && ok;
-    }
-    return ok;
+    static std::set<QString> dichos;
+    const QString linea = QStringLiteral("Se dejó sin tocar el diario '%1' de una publicación interrumpida: %2.")
+                              .arg(ruta, porque);
+    if (dichos.insert(linea).second)
+        runlog::write(linea);
 }
 
-bool fDeshacer(const std::vector<Nombre> &nombres, const Lugares &lugares, bool borrarTemporales)
+bool fDeshacer(const diario::Diario &d, const Lugar &l, bool borrarOrigenes)
 {
     bool ok = true;
-    for (auto it = nombres.rbegin(); it != nombres.rend(); ++it) {
-        const Nombre &n = *it;
-        const Lugar &l = lugares[size_t(n.carpeta)];
-        const bool hayCopia = !n.copia.isEmpty() && fEs(l.temporales, n.copia, n.copiaId);
-        if (fEs(l.carpeta, n.hacia, n.archivo)) {
-            ok = (hayCopia ? ::renameat(l.temporales, n.copia.constData(), l.carpeta, n.hacia.constData()) == 0
-                           : fQuitar(l.carpeta, n.hacia))
-                 && ok;
-        } else {
-            if (fEsLaReserva(n, l))
-                ok = fQuitar(l.carpeta, n.hacia) && ok;
+    for (size_t i = d.nombres.size(); i-- > 0;) {
+        const Nombre &n = d.nombres[i];
+        const QByteArray copia = diario::fNombreCopia(d.clave, i);
+        const bool hayCopia = n.reemplaza && fContiene(l.temporales, copia, n.anterior);
+        if (fContiene(l.carpeta, n.hacia, n.nuevo)) {
             if (hayCopia)
-                ok = fQuitar(l.temporales, n.copia) && ok;
+                ok = ::renameat(l.temporales, copia.constData(), l.carpeta, n.hacia.constData()) == 0 && ok;
+            else
+                ok = fQuitar(l.carpeta, n.hacia) && ok;
+        } else if (fEsLaReserva(n, l)) {
+            ok = fQuitar(l.carpeta, n.hacia) && ok;
         }
-        if (borrarTemporales && fEs(fOrigen(n, l), n.desde, n.archivo))
+        // Still there: the file was never replaced (the copy is another
+        // name of it, which a rename onto it leaves), or its name was
+        // taken since: the copy goes back only onto a free name.
+        if (hayCopia && !fLibre(l.temporales, copia)) {
+            if (fLibre(l.carpeta, n.hacia))
+                ok = ::renameat(l.temporales, copia.constData(), l.carpeta, n.hacia.constData()) == 0 && ok;
+            else
+                ok = fQuitar(l.temporales, copia) && ok;
+        }
+        if (borrarOrigenes && fContiene(fOrigen(n, l), n.desde, n.nuevo))
             ::unlinkat(fOrigen(n, l), n.desde.constData(), 0);
     }
     return ok;
 }
 
-bool fSincronizar(const std::vector<Nombre> &nombres, const Lugares &lugares)
+bool fSincronizar(const Lugar &l)
 {
-    std::set<int> fds;
-    for (const Nombre &n : nombres) {
-        const Lugar &l = lugares[size_t(n.carpeta)];
-        fds.insert(l.carpeta);
-        if (l.temporales >= 0)
-            fds.insert(l.temporales);
-    }
     bool ok = true;
-    for (const int fd : fds)
-        ok = (::fsync(fd) == 0 || errno == EINVAL) && ok;
+    for (const int fd : {l.carpeta, l.temporales}) {
+        if (fd >= 0)
+            ok = (::fsync(fd) == 0 || errno == EINVAL) && ok;
+    }
     return ok;
 }
 
-std::vector<Tocada> fResolver(Database &db, const QByteArray &base, CarpetasPublicacion &carpetas, int *resueltos)
+Resolucion fResolver(Database &db, const QByteArray &base, CarpetasPublicacion &carpetas)
 {
-    std::vector<Tocada> tocadas;
-    int n = 0;
-    const std::vector<Obedecida> obedecidas = fObedecidas(carpetas);
-    std::vector<Temporales> temporales;
-    std::vector<bool> tocada;
-    for (const Obedecida &o : obedecidas) {
-        temporales.push_back(o.temporales);
-        tocada.push_back(false);
-        for (const QByteArray &nombre : heldfile::listAt(o.temporales.fd, kPrefijo, kSufijoDiario)) {
+    Resolucion r;
+    std::vector<Obedecida> obedecidas = fObedecidas(carpetas);
+    for (Obedecida &o : obedecidas) {
+        CarpetaPublicacion &carpeta = carpetas.carpeta(o.carpeta);
+        const ContenidoTemporales antes = fMirarTemporales(o.temporales.fd);
+        for (const QByteArray &nombre : antes.diarios) {
             // A journal held longer than a moment is a living run's.
-            const heldfile::Held diario = heldfile::takeAt(o.temporales.fd, nombre,
-                                                           carpetas.carpeta(o.carpeta).rutaDe(o.temporales.nombre),
-                                                           kEsperaDiarioMs);
-            if (diario.isHeld() && fResolverDiario(db, carpetas, base, o.temporales, diario)) {
-                ++n;
-                tocada.back() = true;
+            const heldfile::Held diario = heldfile::takeAt(o.temporales.fd, nombre, QString(), kEsperaDiarioMs);
+            if (diario.isHeld() && fResolverDiario(db, base, carpeta, o.temporales, diario)) {
+                ++r.resueltos;
+                o.sincronizar = true;
             }
         }
+        if (fQuitarCopiasHuerfanas(o.temporales, antes))
+            o.sincronizar = true;
+        for (const QByteArray &m : antes.marcas) {
+            if (const QByteArray marca = diario::fMarcaDe(m); !marca.isEmpty())
+                o.marcas << marca;
+        }
     }
-    // Then the records of the journals gone, these included. (The table is
-    // there: the identifier, registro::fBase, is in it.)
-    const std::vector<bool> sinRegistros = registro::fQuitarHuerfanos(db, temporales);
-    for (size_t i = 0; i < obedecidas.size(); ++i) {
-        if (tocada[i] || sinRegistros[i])
-            tocadas.push_back({obedecidas[i].carpeta, obedecidas[i].temporales});
+    // A record goes once none of its journals can remain: each of its marks
+    // names temporaries of this run, where its journal is not.
+    for (const registro::Registro &reg : registro::fRegistros(db)) {
+        std::vector<Obedecida *> suyas;
+        for (const QByteArray &m : reg.marcas) {
+            for (Obedecida &o : obedecidas) {
+                if (o.marcas.contains(m) && fLibre(o.temporales.fd, diario::fNombreDiario(reg.clave))) {
+                    suyas.push_back(&o);
+                    break;
+                }
+            }
+        }
+        if (reg.marcas.isEmpty() || suyas.size() != size_t(reg.marcas.size()))
+            continue;
+        r.registrosQuitables << reg.clave;
+        for (Obedecida *o : suyas)
+            o->sincronizar = true;
     }
-    fQuitarCopiasHuerfanas(obedecidas);
-    if (resueltos)
-        *resueltos = n;
-    return tocadas;
+    for (const Obedecida &o : obedecidas) {
+        if (o.sincronizar)
+            r.aSincronizar.push_back({o.carpeta, o.temporales});
+    }
+    return r;
 }
 
 bool fHayQueResolver(CarpetasPublicacion &carpetas)
 {
     for (const Obedecida &o : fObedecidas(carpetas)) {
-        if (!heldfile::listAt(o.temporales.fd, kPrefijo, kSufijoDiario).isEmpty()
-            || !heldfile::listAt(o.temporales.fd, kPrefijo, kSufijoCopia).isEmpty())
+        const ContenidoTemporales c = fMirarTemporales(o.temporales.fd);
+        if (!c.diarios.isEmpty() || !c.copias.isEmpty())
             return true;
     }
     return false;

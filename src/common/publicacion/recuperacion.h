@@ -5,43 +5,54 @@
 // without its files nor files without their row; and the undoing of a
 // registration that did not commit, which a living run does too.
 #include "common/publicacion/carpetapublicacion.h"
-#include "common/publicacion/diariocontrol.h"
+#include "common/publicacion/diarioformato.h"
 #include "platform/database.h"
 
+#include <QList>
+#include <utility>
 #include <vector>
 
 namespace recuperacion {
 
+// Where a journal acts: the folder it names files of and the temporaries
+// it lies in (descriptors the run's folders keep).
+struct Lugar {
+    int carpeta = -1;
+    int temporales = -1;
+    bool duenos = true;   // the file system keeps owners there
+};
+
 // A registration that did not commit, taken back last rename first: a name
-// that holds the file renamed onto it gets back the file it replaced (from
-// its copy), or goes; a name still held by its reservation goes; a copy
-// whose file was not replaced goes. The sources left go too when
-// borrarTemporales (a dead run's: a living run's belong to their objects).
-// Every file is touched only while it is the one written down. False when
-// something could not be undone.
-bool fDeshacer(const std::vector<diario::Nombre> &nombres, const diario::Lugares &lugares, bool borrarTemporales);
+// that holds what the run put there gets back the file it replaced (from
+// its copy), or goes; a name still held by the run's reservation goes; a
+// copy whose file was not replaced goes back, or goes. The sources left go
+// too when borrarOrigenes (a dead run's: a living run's belong to their
+// objects). Each file is touched only while it holds the bytes written
+// down. False when something could not be undone.
+bool fDeshacer(const diario::Diario &d, const Lugar &l, bool borrarOrigenes);
 
-// The copies of the replaced files go, each only while it is the copy made.
-bool fQuitarCopias(const std::vector<diario::Nombre> &nombres, const diario::Lugares &lugares);
+// Syncs the folder and the temporaries whose entries the journal touches.
+bool fSincronizar(const Lugar &l);
 
-// Syncs the folders whose entries the renames touch; a folder gone since
-// has nothing left to sync. False when one could not be synced.
-bool fSincronizar(const std::vector<diario::Nombre> &nombres, const diario::Lugares &lugares);
+// Tells once in a run, on standard error, that a journal was left as it
+// is, and why.
+void fAviso(const QString &ruta, const QString &porque);
 
-// A temporaries folder whose entries a resolution changed.
-struct Tocada {
-    int carpeta = -1;   // in the run's folders
-    Temporales temporales;
+struct Resolucion {
+    int resueltos = 0;
+    // The temporaries whose entries changed, or whose journals' absence
+    // lets a record go: on the disk before the commit.
+    std::vector<std::pair<int, Temporales>> aSincronizar;
+    // The records that can go once those are synced: no journal of theirs
+    // can remain in any of the temporaries their marks name.
+    QList<QByteArray> registrosQuitables;
 };
 
 // Under the write lock (no registration of this database runs meanwhile):
-// the journals of this database (base, registro::fBase) that dead runs left in the run's folders'
-// temporaries are resolved, the copies no journal names removed, and the
-// records whose journals are gone removed (in the caller's transaction;
-// the caller syncs the folders returned before it commits). *resueltos:
-// how many journals went.
-std::vector<Tocada> fResolver(Database &db, const QByteArray &base, CarpetasPublicacion &carpetas,
-                              int *resueltos = nullptr);
+// the journals of this database (base, registro::fBase; "" none yet) that
+// dead runs left in the temporaries of the run's folders are resolved, and
+// the copies no journal names removed. Nothing is written to the database.
+Resolucion fResolver(Database &db, const QByteArray &base, CarpetasPublicacion &carpetas);
 
 // Whether a look (nothing held, no lock) finds anything to resolve: a
 // journal, or a copy of a replaced file, in the run's temporaries.

@@ -1,37 +1,38 @@
 #pragma once
 // Which publications committed, in a table of the programs' own
-// (QX_PUBLICACIONES, made when missing; the host deletes the SPOOL rows it
-// has dealt with, so those cannot tell). A registration writes its
-// journal's record in its own transaction: the record there means it
-// committed. The table also keeps the database's own identifier, which
-// every journal writes down, so that a run resolves only the journals of
-// the database it has open.
-#include "common/publicacion/carpetapublicacion.h"
+// (QX_PUBLICACIONES; the host deletes the SPOOL rows it has dealt with, so
+// those cannot tell). A registration writes its key's record in its own
+// transaction: the record there means it committed. The record names the
+// marks of the temporaries where the registration's journals lie, so that
+// a later run knows when none of them can remain and the record can go.
+// The table also keeps the database's own identifier, which every journal
+// writes down, so that a run resolves only the journals of the database it
+// has open: a copy of the file (a backup restored, the database moved) is
+// the same database, one made apart is another.
 #include "platform/database.h"
 
 #include <QByteArray>
-#include <vector>
+#include <QList>
 
 namespace registro {
 
-// The table, made when missing (in the caller's transaction).
-void fAsegurar(Database &db);
-
-// This database's identifier, made when it has none, or when it is a copy
-// of another's file (the file it was made for is not this one): a copy that
-// goes on apart is another database. A new one is committed in a
-// transaction of its own before any journal can name it, so call it
-// outside any transaction.
+// This database's identifier; "" when it has none yet (the table missing too).
 QByteArray fBase(Database &db);
+// Makes the table and the identifier, in the caller's transaction (which
+// has the write lock and has checked the host's tables); the identifier
+// another run made meanwhile when there is one.
+QByteArray fHacerBase(Database &db);
 
-// The record of the journal nombre, kept in the temporaries t.
-QString fClave(const QByteArray &nombre, const Temporales &t);
-void fAnotar(Database &db, const QString &clave);
-bool fRegistrada(Database &db, const QByteArray &nombre);
-
-// The records of journals that were kept in one of temporales and are gone
-// from it go. Returns, for each of temporales, whether any went (the caller
-// syncs those before it commits).
-std::vector<bool> fQuitarHuerfanos(Database &db, const std::vector<Temporales> &temporales);
+// A committed registration: its key and the marks of its journals' temporaries.
+struct Registro {
+    QByteArray clave;
+    QList<QByteArray> marcas;
+};
+void fAnotar(Database &db, const Registro &r);
+// Whether the registration clave committed (false where the table is missing).
+bool fRegistrada(Database &db, const QByteArray &clave);
+// Every registration's record.
+QList<Registro> fRegistros(Database &db);
+void fQuitar(Database &db, const QList<QByteArray> &claves);
 
 } // namespace registro

@@ -1,5 +1,6 @@
 #include "printing/core/guionimpresion.h"
 #include "common/archivospool.h"
+#include "common/publicacion/publicacion.h"
 #include "platform/textfile.h"
 
 GuionImpresion::GuionImpresion(const QString &carpeta, Database *db, const QStringList &otras) : m_carpeta(carpeta)

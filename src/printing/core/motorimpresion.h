@@ -33,7 +33,7 @@ struct RegistroGuion {
     QString sCodReporte;   // "PR0003" saved, "PR0014" sent
     QString sRuc;
     // The program's other folders, whose half-made publications a print
-    // resolves too (CarpetasPublicacion::fRutasDeLaCorrida); the PDF folder
+    // resolves too (CarpetasPublicacion::fRutasDelSistema); the PDF folder
     // ($QX_PRINTER_PDF) is always one.
     QStringList otrasCarpetas;
 };

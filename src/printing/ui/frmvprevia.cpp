@@ -310,7 +310,7 @@ void frmVPrevia::pCorrida()
         DestinoImpresora impresora(sCodReporte + QLatin1Char('_') + vb::Trim(sRuc));
         MotorImpresion motor(sModoImpresion, impresora,
                              RegistroGuion{gdbBase.get(), gsRutaRpt, gsUsuario, sCodReporte, sRuc,
-                                           CarpetasPublicacion::fRutasDeLaCorrida(gsSysPath)});
+                                           CarpetasPublicacion::fRutasDelSistema(gsSysPath)});
         pCargar(m_datos, *gdbBase, motor);
     } else {
         // What is drawn stays on the pictures; printing later does not redraw them.

@@ -1,5 +1,6 @@
 #include "shell/core/settings.h"
-#include "common/archivospool.h"
+#include "common/errorarchivo.h"
+#include "common/publicacion/publicacion.h"
 #include "common/opciones.h"
 #include "shell/core/modglobal.h"
 #include "platform/carpetaactual.h"
@@ -98,7 +99,8 @@ bool fAbrirBase()
     // names: finished or taken back now rather than at the next print. A
     // failure here is passed over; the next print tries again and says why.
     try {
-        fRecuperarPublicaciones(*gdbBase, CarpetasPublicacion::fRutasDeLaCorrida(gsSysPath));
+        fRecuperarPublicaciones(*gdbBase, CarpetasPublicacion::fRutasDelSistema(gsSysPath)
+                                              + CarpetasPublicacion::fCarpetaPdf());
     } catch (const DbError &) {
     } catch (const ErrorArchivo &) {
     }

@@ -6,6 +6,7 @@
 #include "../../support/limitetamano.h"
 #include "../../support/testdb.h"
 #include "common/archivospool.h"
+#include "common/publicacion/publicacion.h"
 #include "layout/core/corrida.h"
 #include "platform/msgbox.h"
 #include "platform/pdfcheck.h"
@@ -297,7 +298,8 @@ private slots:
             // drops its own PDF).
             QCOMPARE(Corrida::en(c.pdf), QStringList{});
             QCOMPARE(Corrida::en(c.rpt), QStringList{"00000001.PRN"});
-            QCOMPARE(fRecuperarPublicaciones(*c.db, CarpetasPublicacion::fRutasDeLaCorrida(c.carpeta)), 1);
+            // One journal in the report folder, one in the PDF folder.
+            QCOMPARE(fRecuperarPublicaciones(*c.db, CarpetasPublicacion::fRutasDelSistema(c.carpeta) + QStringList{c.pdf}), 2);
         }
         QCOMPARE(Corrida::en(c.pdf), QStringList{});
         QCOMPARE(Corrida::en(c.rpt), QStringList{});
