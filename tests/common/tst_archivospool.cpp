@@ -9,6 +9,7 @@
 #include "platform/heldfile.h"
 #include "platform/runlog.h"
 #include "platform/syserror.h"
+#include "../support/ayudante.h"
 #include "../support/compartida.h"
 #include "../support/otracuenta.h"
 #include "../support/testdb.h"
@@ -85,21 +86,6 @@ QString registrarGuion(Database &db, const QString &rpt, const QByteArray &texto
                                [&](const QString &nombre, DiarioPublicacion &diario) {
                                    guion.publicar(rpt + nombre, &diario);
                                });
-}
-
-// What a helper mode runs: exit status 0, or 2 with the error on standard
-// error.
-int comoAyudante(const std::function<void()> &f)
-{
-    try {
-        f();
-        return 0;
-    } catch (const ErrorArchivo &e) {
-        std::fprintf(stderr, "%d %s\n", e.numero, qPrintable(e.descripcion));
-    } catch (const DbError &e) {
-        std::fprintf(stderr, "%d %s\n", e.number, qPrintable(e.description));
-    }
-    return 2;
 }
 
 // Helper mode: one registration as a print run and a receipt make it, in the

@@ -10,9 +10,11 @@
 #include "declaration/core/comandos/validacion.h"
 #include "platform/msgbox.h"
 #include "ventanaprueba.h"
+#include "../../support/ayudante.h"
 #include "../../support/errorconfirmar.h"
 #include "../../support/trazaarchivos.h"
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -60,6 +62,55 @@ bool ejecutar(const QString &accion, VentanaPrueba &v, Database &db)
     return accion == QLatin1String("validar") ? CmdValidar_Click(v, db) : CmdGrabar_Click(v, db);
 }
 
+// A window opened with "Modificar" on the connection given; false when its
+// boxes could not be loaded.
+bool abierta(VentanaPrueba &v, Database &conexion)
+{
+    v.modificar(kRuc);
+    if (!pCargarCasillas(v, conexion))
+        return false;
+    v.m.bModificado = false;
+    return true;
+}
+
+// Helper mode, the program errorDeDiscoAlConfirmar runs: opens the
+// declaration stored in the database `base` and saves it twice, a new
+// telephone and then box 301 at 2,000. The first save is told as done
+// though its COMMIT reported an error; the second stores. Exit status 0, or
+// 2 with what failed on standard error.
+int grabarDosVeces(const QString &base)
+{
+    return comoAyudante([&] {
+        gsPeriodo = QStringLiteral("1998");
+        gsFormulario = QStringLiteral("0951");
+        auto propia = Database::open(base);
+        gdbBase = propia;
+        const auto soltar = qScopeGuard([] { gdbBase.reset(); });
+        VentanaPrueba a;
+        exigir(abierta(a, *propia), QStringLiteral("the declaration could not be opened"));
+        a.m.setCampo(Campos::TxtTelefono, QStringLiteral("4455667"));
+        {
+            msg::ScriptedAnswerer m;
+            const bool grabo = CmdGrabar_Click(a, *propia);
+            const QStringList t = textos(m);
+            const QString dichos = t.join(QStringLiteral(" | "));
+            exigir(grabo, QStringLiteral("the first save failed: ") + dichos);
+            exigir(t.size() == 2, QStringLiteral("the first save showed: ") + dichos);
+            exigir(t.first().startsWith(QStringLiteral("La declaración fue grabada, pero el disco o la red informó el"
+                                                       " error 3043 al confirmar los cambios: "))
+                       && t.first().endsWith(QStringLiteral("\nRevise el disco antes de continuar.")),
+                   QStringLiteral("the first save's warning: ") + t.first());
+            exigir(t.at(1) == QLatin1String("Grabada"), QStringLiteral("the first save showed: ") + dichos);
+        }
+        a.m.setTexto(301, QStringLiteral("2,000"));
+        msg::ScriptedAnswerer m;
+        const bool grabo = CmdGrabar_Click(a, *propia);
+        const QString dichos = textos(m).join(QStringLiteral(" | "));
+        exigir(grabo, QStringLiteral("the second save failed: ") + dichos);
+        exigir(textos(m) == QStringList{QStringLiteral("Grabada")}, QStringLiteral("the second save showed: ") + dichos);
+    });
+}
+
 } // namespace
 
 class TstDosSesiones : public QObject {
@@ -79,12 +130,7 @@ class TstDosSesiones : public QObject {
         QVERIFY(CmdGrabar_Click(v, *db));
     }
     // A window opened with "Modificar" on the connection given.
-    static void abrir(VentanaPrueba &v, Database &conexion)
-    {
-        v.modificar(kRuc);
-        QVERIFY(pCargarCasillas(v, conexion));
-        v.m.bModificado = false;
-    }
+    static void abrir(VentanaPrueba &v, Database &conexion) { QVERIFY(abierta(v, conexion)); }
 
     // A window on a new declaration, or on the one guardada() left, whose
     // telephone was changed to 4455667.
@@ -399,23 +445,21 @@ private slots:
 
     // The same on the disk: a program saving twice, whose first COMMIT
     // finds the database folder's sync failing (EIO) once the rows are on
-    // the disk, after SQLite removed its rollback journal. Both saves store,
-    // neither is refused, and the error is one line on standard error.
+    // the disk, after SQLite removed its rollback journal (the helper mode
+    // --grabar-dos-veces). Both saves store, neither is refused, and the
+    // error is one line on standard error.
     void errorDeDiscoAlConfirmar()
     {
         guardada();
         const QString carpeta = QFileInfo(env->rutaBase).absolutePath();
         QProcess p;
-        QProcessEnvironment e = trazaarchivos::entorno(carpeta + QStringLiteral("/llamadas"), QString(),
-                                                       QStringLiteral("fsync\t2\t%1$\t5").arg(carpeta));
-        e.insert(QStringLiteral("QX_GRABAR_EN"), env->rutaBase);
-        p.setProcessEnvironment(e);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("grabarDosVeces")});
+        p.setProcessEnvironment(trazaarchivos::entorno(carpeta + QStringLiteral("/llamadas"), QString(),
+                                                       QStringLiteral("fsync\t2\t%1$\t5").arg(carpeta)));
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--grabar-dos-veces"), env->rutaBase});
         QVERIFY(p.waitForFinished(60000));
-        const QString salida = QString::fromUtf8(p.readAllStandardOutput());
         const QString error = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(p.exitCode() == 0, qPrintable(salida + error));
-        QVERIFY2(salida.contains(QLatin1String("PASS   : TstDosSesiones::grabarDosVeces()")), qPrintable(salida));
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                 qPrintable(QStringLiteral("exit status %1: ").arg(p.exitCode()) + error));
         QVERIFY2(error.contains(QStringLiteral("La grabación de la declaración de ") + kRuc
                                 + QStringLiteral(" se realizó, aunque la base de datos informó el error 3043")),
                  qPrintable(error));
@@ -425,36 +469,6 @@ private slots:
         QCOMPARE(det(*db, "028"), QStringLiteral("4455667"));
         QCOMPARE(det(*db, "301"), QStringLiteral("2000"));
     }
-    // The program errorDeDiscoAlConfirmar runs (itself, with QX_GRABAR_EN).
-    void grabarDosVeces()
-    {
-        const QString ruta = qEnvironmentVariable("QX_GRABAR_EN");
-        if (ruta.isEmpty())
-            QSKIP("run by errorDeDiscoAlConfirmar");
-        auto propia = Database::open(ruta);
-        gdbBase = propia;
-        VentanaPrueba a;
-        abrir(a, *propia);
-        a.m.setCampo(Campos::TxtTelefono, QStringLiteral("4455667"));
-        {
-            msg::ScriptedAnswerer m;
-            QVERIFY(CmdGrabar_Click(a, *propia));
-            QCOMPARE(m.shown().size(), 2);
-            const QString aviso = m.shown().first().text;
-            QVERIFY2(aviso.startsWith(QStringLiteral("La declaración fue grabada, pero el disco o la red informó el"
-                                                     " error 3043 al confirmar los cambios: "))
-                         && aviso.endsWith(QStringLiteral("\nRevise el disco antes de continuar.")),
-                     qPrintable(aviso));
-            QCOMPARE(m.shown().at(1).text, QStringLiteral("Grabada"));
-        }
-        a.m.setTexto(301, QStringLiteral("2,000"));
-        msg::ScriptedAnswerer m;
-        QVERIFY(CmdGrabar_Click(a, *propia));
-        QCOMPARE(m.shown().size(), 1);
-        QCOMPARE(m.shown().first().text, QStringLiteral("Grabada"));
-        gdbBase = db;
-    }
-
     // A COMMIT that fails before anything is stored is still a failure: the
     // error is shown, nothing is stored, and the next save stores.
     void errorSinConfirmar()
@@ -615,5 +629,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstDosSesiones)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--grabar-dos-veces")
+        return grabarDosVeces(QString::fromLocal8Bit(argv[2]));
+    TstDosSesiones t;
+    return QTest::qExec(&t, argc, argv);
+}
+
 #include "tst_dossesiones.moc"

@@ -189,18 +189,45 @@ DeclaracionGuardada fDeclaracionGuardada(const Database &db, const QString &ruc,
     return g;
 }
 
-DeclaracionLeida::DeclaracionLeida(const QString &ruc, DeclaracionGuardada g)
-    : m_ruc(ruc), m_huella(g.huella), m_cabeceraSola(g.cabeceraSola), m_huellaGuardada(std::move(g.huella)),
-      m_columnasAnexos(std::move(g.columnasAnexos)), m_anexosGuardados(std::move(g.anexos))
+namespace {
+
+// The rows this window's calculators stored since the load or the last
+// save are to be put back, by this state. A new declaration never saved
+// loses its bare header with the rows, but only the one this window's
+// calculator stored: a window whose calculators stored nothing for this
+// taxpayer removes nothing.
+bool fAnexosPropios(const EstadoConocido &e, bool ventanaNueva)
 {
+    return e.huella != e.huellaGuardada && (!e.fNuncaGrabada() || (ventanaNueva && e.cabeceraSola));
 }
 
-const DeclaracionLeida *DeclaracionLeida::fDe(const QString &ruc) const
+// A calculator's write: what is stored moves on, the declaration as loaded
+// or saved stays.
+void pTomarAnexos(EstadoConocido &e, const EstadoConocido &ahora)
 {
-    if (ruc == m_ruc)
-        return this;
-    const auto i = m_otras.find(ruc);
-    return i == m_otras.end() ? nullptr : i->second.get();
+    e.huella = ahora.huella;
+    e.cabeceraSola = ahora.cabeceraSola;
+}
+
+} // namespace
+
+DeclaracionLeida::DeclaracionLeida() : m_contribuyentes{{QString(), Contribuyente{}}} {}
+
+DeclaracionLeida::DeclaracionLeida(const QString &ruc, DeclaracionGuardada g) : m_ruc(ruc)
+{
+    EstadoConocido e;
+    e.huella = g.huella;
+    e.cabeceraSola = g.cabeceraSola;
+    e.huellaGuardada = std::move(g.huella);
+    e.columnasAnexos = std::move(g.columnasAnexos);
+    e.anexosGuardados = std::move(g.anexos);
+    m_contribuyentes.emplace(ruc, Contribuyente{std::move(e), std::nullopt});
+}
+
+const EstadoConocido *DeclaracionLeida::fDe(const QString &ruc) const
+{
+    const auto i = m_contribuyentes.find(ruc);
+    return i == m_contribuyentes.end() ? nullptr : &i->second.conocido;
 }
 
 QStringList DeclaracionLeida::fContribuyentes() const
@@ -208,96 +235,75 @@ QStringList DeclaracionLeida::fContribuyentes() const
     QStringList l;
     if (!m_ruc.isEmpty())
         l << m_ruc;
-    for (const auto &o : m_otras)
-        l << o.first;
+    for (const auto &c : m_contribuyentes)
+        if (c.first != m_ruc)
+            l << c.first;
     return l;
 }
 
-void DeclaracionLeida::pPasarA(const QString &ruc)
+DeclaracionLeida::Contribuyente &DeclaracionLeida::pPasarA(const QString &ruc)
 {
-    if (ruc == m_ruc)
-        return;
-    auto otras = std::move(m_otras);
-    m_otras.clear();
-    std::shared_ptr<const DeclaracionLeida> previa;
-    if (const auto i = otras.find(ruc); i != otras.end()) {
-        previa = std::move(i->second);
-        otras.erase(i);
-    }
-    if (!m_ruc.isEmpty()) {
-        const QString antes = m_ruc;
-        otras[antes] = std::make_shared<const DeclaracionLeida>(std::move(*this));
-    }
-    // Knowing none of ruc's, the window expects none stored and had none loaded.
-    *this = previa ? *previa : DeclaracionLeida();
+    // What it knew under no taxpayer is no taxpayer's to keep.
+    if (ruc != m_ruc && m_ruc.isEmpty())
+        m_contribuyentes.erase(m_ruc);
     m_ruc = ruc;
-    m_otras = std::move(otras);
-}
-
-void DeclaracionLeida::pTomar(const DeclaracionLeida &otra)
-{
-    auto otras = std::move(m_otras);
-    *this = otra;
-    m_otras = std::move(otras);
+    // Knowing none of ruc's, the window expects none stored and had none loaded.
+    return m_contribuyentes[ruc];
 }
 
 void DeclaracionLeida::pTrasGrabar(const DeclaracionLeida &ahora)
 {
-    pPasarA(ahora.m_ruc);
-    pTomar(ahora);
-    m_incierta.reset();
+    Contribuyente &c = pPasarA(ahora.m_ruc);
+    c.conocido = ahora.actual().conocido;
+    c.incierto.reset();
 }
 
 void DeclaracionLeida::pTrasAnexos(const DeclaracionLeida &ahora)
 {
-    pPasarA(ahora.m_ruc);
-    m_huella = ahora.m_huella;
-    m_cabeceraSola = ahora.m_cabeceraSola;
-    m_incierta.reset();
+    Contribuyente &c = pPasarA(ahora.m_ruc);
+    pTomarAnexos(c.conocido, ahora.actual().conocido);
+    c.incierto.reset();
 }
 
 void DeclaracionLeida::pTrasIncierta(const DeclaracionLeida &escrita, bool anexos)
 {
-    pPasarA(escrita.m_ruc);
-    DeclaracionLeida otra;
-    otra.pTomar(*this);
+    Contribuyente &c = pPasarA(escrita.m_ruc);
+    EstadoConocido otro = c.conocido;
     if (anexos)
-        otra.pTrasAnexos(escrita);
+        pTomarAnexos(otro, escrita.actual().conocido);
     else
-        otra.pTrasGrabar(escrita);
-    m_incierta = std::make_shared<const DeclaracionLeida>(std::move(otra));
+        otro = escrita.actual().conocido;
+    c.incierto = std::move(otro);
 }
 
 CambioAjeno DeclaracionLeida::fComparar(const DeclaracionGuardada &ahora, const QString &ruc)
 {
     // A stored declaration's window reads it when it opens; a new one's
     // knows of none until it or its calculator writes.
-    pPasarA(ruc);
-    if (ahora.huella == m_huella) {
-        m_incierta.reset();
+    Contribuyente &c = pPasarA(ruc);
+    if (ahora.huella == c.conocido.huella) {
+        c.incierto.reset();
         return CambioAjeno::Ninguno;
     }
-    if (m_incierta && ahora.huella == m_incierta->m_huella) {
-        const std::shared_ptr<const DeclaracionLeida> escrita = std::move(m_incierta);
-        pTomar(*escrita);
+    if (c.incierto && ahora.huella == c.incierto->huella) {
+        c.conocido = std::move(*c.incierto);
+        c.incierto.reset();
         return CambioAjeno::Ninguno;
     }
-    if (m_huella.isEmpty())
+    if (c.conocido.huella.isEmpty())
         return ahora.cabeceraSola ? CambioAjeno::Anexos : CambioAjeno::Registrada;
     return ahora.huella.isEmpty() ? CambioAjeno::Eliminada : CambioAjeno::Modificada;
 }
 
 bool DeclaracionLeida::fAnexosPorDevolver(const QString &ruc, bool ventanaNueva) const
 {
-    // A new declaration never saved loses its bare header with the rows,
-    // but only the one this window's calculator stored: a window whose
-    // calculators stored nothing for this taxpayer removes nothing.
-    const DeclaracionLeida *d = ruc.isEmpty() ? nullptr : fDe(ruc);
-    if (!d)
+    if (ruc.isEmpty())
         return false;
-    const bool propios = d->m_huella != d->m_huellaGuardada
-        && (!d->fNuncaGrabada() || (ventanaNueva && d->m_cabeceraSola));
-    return propios || (d->m_incierta && d->m_incierta->fAnexosPorDevolver(ruc, ventanaNueva));
+    const auto i = m_contribuyentes.find(ruc);
+    if (i == m_contribuyentes.end())
+        return false;
+    const Contribuyente &c = i->second;
+    return fAnexosPropios(c.conocido, ventanaNueva) || (c.incierto && fAnexosPropios(*c.incierto, ventanaNueva));
 }
 
 DeclaracionLeida fDeclaracionLeidaAhora(const Database &db, const QString &ruc, const TablasDeclaracion &t)

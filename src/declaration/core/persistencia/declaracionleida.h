@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <map>
-#include <memory>
+#include <optional>
 
 // The key clause of a declaration's rows with its bound values.
 QString fLlaveSql();
@@ -74,6 +74,18 @@ enum class CambioAjeno {
     Modificada,   // another user changed it
 };
 
+// One state of a taxpayer's stored declaration as a window knows it.
+struct EstadoConocido {
+    QByteArray huella;              // DeclaracionGuardada::huella of what it knows
+    bool cabeceraSola = false;      // and that is a new one's bare header with its rows
+    QByteArray huellaGuardada;      // as loaded or saved
+    QStringList columnasAnexos;     // its annex rows as loaded or saved, key left out
+    QList<QVariantList> anexosGuardados;
+
+    // Loaded or saved as none: a new one never saved.
+    bool fNuncaGrabada() const { return huellaGuardada.isEmpty(); }
+};
+
 // What a window knows of the stored declaration of one taxpayer: the state
 // it last read or wrote, which its next write must still find stored, and
 // the declaration as it loaded it or last saved it, which leaving without
@@ -83,15 +95,15 @@ enum class CambioAjeno {
 class DeclaracionLeida {
 public:
     // Neither read nor written: the window expects none stored.
-    DeclaracionLeida() = default;
+    DeclaracionLeida();
     // Just read: known, and as loaded.
     DeclaracionLeida(const QString &ruc, DeclaracionGuardada g);
 
     // The taxpayer it last read or wrote; empty when none.
     const QString &ruc() const { return m_ruc; }
-    // What it knows of ruc's declaration: this, when ruc is the last one,
-    // or what it kept of an earlier one; null when it knows none of ruc.
-    const DeclaracionLeida *fDe(const QString &ruc) const;
+    // What it knows of ruc's declaration, whether ruc is the last taxpayer
+    // or an earlier one; null when it knows none of ruc's.
+    const EstadoConocido *fDe(const QString &ruc) const;
     // Every taxpayer whose declaration it knows, the last one first.
     QStringList fContribuyentes() const;
 
@@ -107,7 +119,7 @@ public:
     // error, and so did the read that followed): the declaration is as the
     // window knew it, or as the write would have left it at that moment.
     void pTrasIncierta(const DeclaracionLeida &escrita, bool anexos);
-    bool fIncierta() const { return m_incierta != nullptr; }
+    bool fIncierta() const { return actual().incierto.has_value(); }
 
     // How `ahora`, stored under `ruc`, stands against what the window knows.
     // After a write whose outcome could not be read, either state it may
@@ -121,27 +133,26 @@ public:
     bool fAnexosPorDevolver(const QString &ruc, bool ventanaNueva) const;
     // The declaration of the last taxpayer as loaded or saved: none (a new
     // one never saved), or its annex rows with their columns, key left out.
-    bool fNuncaGrabada() const { return m_huellaGuardada.isEmpty(); }
-    const QStringList &columnasAnexos() const { return m_columnasAnexos; }
-    const QList<QVariantList> &anexosGuardados() const { return m_anexosGuardados; }
+    bool fNuncaGrabada() const { return actual().conocido.fNuncaGrabada(); }
+    const QStringList &columnasAnexos() const { return actual().conocido.columnasAnexos; }
+    const QList<QVariantList> &anexosGuardados() const { return actual().conocido.anexosGuardados; }
 
 private:
-    // Makes ruc the last taxpayer: what it knows of the one before is kept,
-    // and what it kept of ruc, if anything, taken back.
-    void pPasarA(const QString &ruc);
-    // Takes the state of `otra` (of the same taxpayer), keeping the others.
-    void pTomar(const DeclaracionLeida &otra);
+    struct Contribuyente {
+        EstadoConocido conocido;
+        // The other state a write it could not read back may have left.
+        std::optional<EstadoConocido> incierto;
+    };
+
+    // The last taxpayer's, always in m_contribuyentes.
+    const Contribuyente &actual() const { return m_contribuyentes.at(m_ruc); }
+    // Makes ruc the last taxpayer (what it knows of the one before stays)
+    // and gives its entry, a new one when it knew none of ruc's.
+    Contribuyente &pPasarA(const QString &ruc);
 
     QString m_ruc;
-    QByteArray m_huella;            // DeclaracionGuardada::huella of what it knows
-    bool m_cabeceraSola = false;    // and that is a new one's bare header with its rows
-    QByteArray m_huellaGuardada;    // as loaded or saved
-    QStringList m_columnasAnexos;
-    QList<QVariantList> m_anexosGuardados;
-    // The other state a write it could not read back may have left.
-    std::shared_ptr<const DeclaracionLeida> m_incierta;
-    // What it knows of the other taxpayers' (none of their own kept here).
-    std::map<QString, std::shared_ptr<const DeclaracionLeida>> m_otras;
+    // What it knows of each taxpayer's, by RUC.
+    std::map<QString, Contribuyente> m_contribuyentes;
 };
 
 // What a window keeps of the declaration of ruc as it reads or writes it

@@ -5,7 +5,7 @@ namespace {
 
 // The annex rows of ruc as `conocida` had them when loaded or saved; none,
 // with the bare header, for a new declaration not saved yet.
-void pDevolverAnexos(Database &db, const QString &ruc, const DeclaracionLeida &conocida)
+void pDevolverAnexos(Database &db, const QString &ruc, const EstadoConocido &conocida)
 {
     const QVariantList llave = fLlave(ruc);
     db.exec(QStringLiteral("DELETE FROM ACTA") + fLlaveSql(), llave);
@@ -14,10 +14,10 @@ void pDevolverAnexos(Database &db, const QString &ruc, const DeclaracionLeida &c
         return;
     }
     QStringList columnas;
-    for (const QString &c : conocida.columnasAnexos())
+    for (const QString &c : conocida.columnasAnexos)
         columnas << db.handle().driver()->escapeIdentifier(c, QSqlDriver::FieldName);
     QList<Registro> filas;
-    for (const QVariantList &valores : conocida.anexosGuardados()) {
+    for (const QVariantList &valores : conocida.anexosGuardados) {
         Registro fila{{QStringLiteral("DOC_ID_D"), llave.at(0)},
                       {QStringLiteral("TIP_DOC_D"), 6},
                       {QStringLiteral("PERIODO"), llave.at(1)},
