@@ -4,8 +4,9 @@
 // next run has looked.
 #include "common/archivospool.h"
 #include "common/publicacion/diariopublicacion.h"
+#include "common/publicacion/huella.h"
+#include "common/publicacion/publicacion.h"
 #include "common/publicacion/registropublicaciones.h"
-#include "platform/fileid.h"
 #include "platform/heldfile.h"
 #include "platform/runlog.h"
 #include "platform/syserror.h"
@@ -16,6 +17,7 @@
 #include "../support/trazaarchivos.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -80,7 +82,7 @@ QString registrarGuion(Database &db, const QString &rpt, const QByteArray &texto
 {
     ArchivoTemporal guion(rpt);
     guion.escribir(texto);
-    CarpetasPublicacion carpetas(CarpetasPublicacion::fRutasDeLaCorrida(QDir::cleanPath(rpt + QStringLiteral("/..")) + QLatin1Char('/')));
+    CarpetasPublicacion carpetas(CarpetasPublicacion::fRutasDelSistema(QDir::cleanPath(rpt + QStringLiteral("/..")) + QLatin1Char('/')));
     return fRegistrarYPublicar(db, carpetas, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
                                QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
                                [&](const QString &nombre, DiarioPublicacion &diario) {
@@ -160,8 +162,10 @@ struct Carpeta {
         en(env.sysPath);
         poner(rpt + QStringLiteral("0951199800A1.txt"), "texto anterior");
         poner(tmp + QStringLiteral("0951199800A1.TXT"), "copia anterior");
-        QDir().mkpath(ArchivoTemporal::subcarpeta(rpt));
-        QDir().mkpath(ArchivoTemporal::subcarpeta(tmp));
+        for (const QString &carpeta : {rpt, tmp}) {
+            QDir().mkpath(carpeta + QLatin1String(kNombreTemporales));
+            ::chmod(QFile::encodeName(carpeta + QLatin1String(kNombreTemporales)).constData(), 0700);
+        }
     }
     void en(const QString &carpeta)
     {
@@ -265,8 +269,8 @@ struct Carpeta {
 // writable by all.
 void pegajosa(Carpeta &c, int duenos)
 {
-    for (const QString &sub : {ArchivoTemporal::subcarpeta(c.rpt), ArchivoTemporal::subcarpeta(c.tmp)})
-        QVERIFY(QDir(sub).removeRecursively());
+    for (const QString &carpeta : {c.rpt, c.tmp})
+        QVERIFY(QDir(carpeta + QLatin1String(kNombreTemporales)).removeRecursively());
     for (const QString &carpeta : {c.rpt, c.tmp})
         QCOMPARE(::chmod(QFile::encodeName(carpeta).constData(), 01777), 0);
     QCOMPARE(::chmod(QFile::encodeName(c.env.rutaBase).constData(), 0666), 0);
@@ -345,14 +349,36 @@ struct ErrorTrasGuardar {
     }
 };
 
-// The journals in the folder's temporaries.
+// The journals in the folder's temporaries (any of them).
 QStringList diarios(const QString &carpeta)
 {
     QStringList l;
-    const QDir sub(QDir(carpeta).filePath(QStringLiteral(".qx-temporales")));
-    for (const QString &n : sub.entryList({QStringLiteral(".qx-*.dia")}, QDir::Files | QDir::Hidden))
-        l << sub.filePath(n);
+    for (const QString &a : testdb::archivos(carpeta)) {
+        if (a.startsWith(QLatin1String(".qx-temporales")) && a.endsWith(QLatin1String(".dia")))
+            l << QDir(carpeta).filePath(a);
+    }
     return l;
+}
+
+// The key of a journal, as its name gives it.
+QString claveDe(const QString &diario)
+{
+    return QString::fromLatin1(diario::fClaveDeDiario(QFile::encodeName(QFileInfo(diario).fileName())));
+}
+
+// The bytes of a file as a journal writes them: "<size> <digest>".
+QByteArray huellaDe(const QString &ruta)
+{
+    const QByteArray datos = leer(ruta);
+    return QByteArray::number(datos.size()) + ' ' + QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex();
+}
+
+// The database given its identifier, as any earlier print or receipt leaves it.
+void conIdentificador(Database &db)
+{
+    Transaction t(db, true);
+    registro::fHacerBase(db);
+    t.commit();
 }
 
 // "<owner> <mode>" of a folder (no link followed), "<not a folder>" else.
@@ -364,7 +390,7 @@ QString carpetaComo(const QString &ruta)
     return QStringLiteral("%1 %2").arg(st.st_uid).arg(st.st_mode & 07777, 0, 8);
 }
 
-// "<device> <inode>" of the file, as a journal writes them.
+// "<device> <inode>" of the file, to tell that it is the very one.
 QByteArray identidad(const QString &ruta)
 {
     struct stat st {};
@@ -696,13 +722,14 @@ private slots:
     }
 
     // What makes a registration durable, file by file: written, synced,
-    // written down in the journal (every rename with one sync, the
-    // journal's name synced with its folder) before any rename, renamed,
-    // the folder of the name synced, and only then the COMMIT, on the disk
-    // with the database's folder when it returns. No folder is synced
-    // twice, and after the COMMIT nothing is written or synced for the
-    // journal: it and the copies of the replaced files go. The journal's
-    // record stays until the next registration, which removes it.
+    // written down in its folder's journal (each journal written once and
+    // synced once, its name synced with its folder) before any rename,
+    // renamed, the folder of the name synced, and only then the COMMIT, on
+    // the disk with the database's folder when it returns. No folder is
+    // synced twice, and after the COMMIT nothing is written or synced for
+    // the journals: they and the copies of the replaced files go. The
+    // record of their key names the marks of the temporaries they lay in,
+    // and stays until the next registration, which removes it.
     void ordenDeLasLlamadas()
     {
         Carpeta c;
@@ -713,7 +740,7 @@ private slots:
                                        c.tmp + QStringLiteral("0951199800A1.TXT"), c.tmp + QStringLiteral("PR0003_1.pdf")})
             QCOMPARE(trazaarchivos::ordenPublicacion(t, destino, c.env.rutaBase), QString());
         const QString base = QFileInfo(c.env.rutaBase).absolutePath();
-        int commit = -1, primerNombre = -1, diarioEscrito = -1, carpetaBase = -1;
+        int commit = -1, primerNombre = -1, carpetaBase = -1;
         // The registration's COMMIT: the first after a rename (an earlier
         // one gave the new database its identifier).
         for (int i = 0; i < t.size() && commit < 0; ++i) {
@@ -723,16 +750,19 @@ private slots:
                      && t[i].a == c.env.rutaBase + QStringLiteral("-journal"))
                 commit = i;
         }
-        QHash<QString, int> sincronias;
+        QHash<QString, int> sincronias, sincroniasDiario;
+        QMap<QString, int> escrituras;
         for (int i = 0; i < t.size(); ++i) {
             const trazaarchivos::Llamada &l = t[i];
             const bool diario = l.a.endsWith(QLatin1String(".dia"));
-            if (l.nombre == QLatin1String("write") && diario && diarioEscrito < 0)
-                diarioEscrito = i;
-            else if (i > commit && carpetaBase < 0 && l.nombre == QLatin1String("fsync") && l.a == base)
+            if (i > commit && carpetaBase < 0 && l.nombre == QLatin1String("fsync") && l.a == base)
                 carpetaBase = i;
             if (l.nombre == QLatin1String("fsync") && l.a != base && QFileInfo(l.a).isDir())
                 ++sincronias[l.a];
+            if (diario && i < primerNombre && l.nombre == QLatin1String("write"))
+                ++escrituras[l.a];
+            if (diario && i < primerNombre && l.nombre == QLatin1String("fsync"))
+                ++sincroniasDiario[l.a];
             if (i > commit && diario)
                 QVERIFY2(l.nombre == QLatin1String("unlink"), qPrintable(l.nombre + QStringLiteral(" del diario tras el COMMIT")));
             if (l.nombre == QLatin1String("unlink") && (diario || l.a.endsWith(QLatin1String(".ant"))))
@@ -740,27 +770,33 @@ private slots:
         }
         QVERIFY(commit >= 0);
         QVERIFY2(carpetaBase > commit, "the database's folder is not synced after the COMMIT");
-        QVERIFY(diarioEscrito >= 0 && primerNombre > diarioEscrito);
-        int escrituras = 0, sincroniasDiario = 0;
-        for (int i = diarioEscrito; i < primerNombre; ++i) {
-            escrituras += t[i].nombre == QLatin1String("write") && t[i].a.endsWith(QLatin1String(".dia"));
-            sincroniasDiario += t[i].nombre == QLatin1String("fsync") && t[i].a.endsWith(QLatin1String(".dia"));
+        // One journal in each folder, among its own temporaries, under one key.
+        QStringList carpetasDiarios;
+        for (auto it = escrituras.cbegin(); it != escrituras.cend(); ++it) {
+            QVERIFY2(it.value() == 1, qPrintable(it.key() + QStringLiteral(" escrito %1 veces").arg(it.value())));
+            QCOMPARE(sincroniasDiario.value(it.key()), 1);
+            carpetasDiarios << QFileInfo(QFileInfo(it.key()).path()).path() + QLatin1Char('/');
         }
-        QCOMPARE(escrituras, 1);
-        QCOMPARE(sincroniasDiario, 1);
+        carpetasDiarios.sort();
+        QCOMPARE(carpetasDiarios, QStringList({QDir::cleanPath(c.rpt) + QLatin1Char('/'), QDir::cleanPath(c.tmp) + QLatin1Char('/')}));
+        QCOMPARE(claveDe(escrituras.firstKey()), claveDe(escrituras.lastKey()));
         for (auto it = sincronias.cbegin(); it != sincronias.cend(); ++it)
             QVERIFY2(it.value() == 1, qPrintable(it.key() + QStringLiteral(" sincronizada %1 veces").arg(it.value())));
         auto db = c.env.abrir();
         QCOMPARE(filasSpool(*db), 1);
         QCOMPARE(c.estado(), kEntera);
-        // The record: the journal's name and its folder's inode (and birth).
-        const QString registros = QStringLiteral("SELECT %1 FROM QX_PUBLICACIONES WHERE Diario LIKE '.qx-%'");
+        // The record: the key and the marks of both temporaries.
+        QStringList marcas;
+        for (const QString &carpeta : {c.rpt, c.tmp}) {
+            const QStringList m = QDir(carpeta + QLatin1String(kNombreTemporales))
+                                      .entryList({QStringLiteral(".qx-*.marca")}, QDir::Files | QDir::Hidden);
+            QCOMPARE(m.size(), 1);
+            marcas << m.first().mid(4, 32);
+        }
+        const QString registros = QStringLiteral("SELECT %1 FROM QX_PUBLICACIONES WHERE Diario NOT LIKE 'BASE %'");
         QCOMPARE(db->scalar(registros.arg(QStringLiteral("count(*)"))).toInt(), 1);
         const QString registro = db->scalar(registros.arg(QStringLiteral("Diario"))).toString();
-        const QStringList campos = registro.split(QLatin1Char(' '));
-        QCOMPARE(campos.size(), 3);
-        QVERIFY2(campos[0].endsWith(QLatin1String(".dia")) && !campos[0].contains(QLatin1Char('/')), qPrintable(registro));
-        QCOMPARE(campos[1].toLatin1(), identidad(c.rpt + QStringLiteral(".qx-temporales")).split(' ').value(1));
+        QCOMPARE(registro, (QStringList{claveDe(escrituras.firstKey())} + marcas).join(QLatin1Char(' ')));
         QCOMPARE(registrarGuion(*db, c.rpt, "otro guion"), QStringLiteral("00000002.PRN"));
         QCOMPARE(db->scalar(registros.arg(QStringLiteral("count(*)"))).toInt(), 1);
         QVERIFY(db->scalar(registros.arg(QStringLiteral("Diario"))).toString() != registro);
@@ -970,7 +1006,7 @@ private slots:
             QVERIFY2(bitacora.nombra(QStringLiteral("Error de disco")), qPrintable(bitacora.lineas.join('\n')));
         } else {
             QCOMPARE(error, 3043);
-            QVERIFY2(bitacora.nombra(quedan.first()), qPrintable(bitacora.lineas.join('\n')));
+            QVERIFY2(bitacora.nombra(claveDe(quedan.first())), qPrintable(bitacora.lineas.join('\n')));
         }
         c.siguienteCorrida(*db);
         QCOMPARE(c.estado(), entera);
@@ -1002,29 +1038,34 @@ private slots:
 
     // A journal rewritten after its run was killed (by someone who can
     // write it), so that a run obeying it would remove, move or overwrite a
-    // file of the user's: through a name that leaves its folder, a folder
-    // that is not one the run publishes in, a source that is no temporary
-    // file, temporaries that are a link to another folder, or another
-    // account's temporaries beside this one's. The journal
-    // is left as it is, the log names it, the user's file stays as it was,
-    // and the next registration goes on.
+    // file of the user's: a name that leaves its folder, a source that is no
+    // temporary file, a line break in a name, another database's key, a
+    // size no journal has. The journal is left as it is, the log names it
+    // once, on one line, the user's file stays as it was, and the next
+    // registration goes on. A journal that names the user's file through a
+    // link under a name it gave is obeyed, and the link is not followed;
+    // another account's temporaries beside this one's are not looked in.
     void diarioAlterado_data()
     {
         QTest::addColumn<QString>("cambio");
         QTest::addColumn<QString>("parada");
+        QTest::addColumn<QString>("dice");   // what the log says of it ("" nothing)
         const QString antesDelCommit = QStringLiteral("antes\tunlink\t2\t-journal$");
         const QString trasElCommit = QStringLiteral("tras\tunlink\t2\t-journal$");
-        QTest::newRow("la copia de lo reemplazado, fuera de su carpeta") << "copia" << antesDelCommit;
-        QTest::newRow("el destino en otra carpeta, con su identidad") << "carpeta" << antesDelCommit;
-        QTest::newRow("un origen que no es temporal, ya confirmado") << "origen" << trasElCommit;
-        QTest::newRow("un destino con ..") << "subir" << antesDelCommit;
-        QTest::newRow("temporales que son un enlace a otra carpeta") << "enlace" << antesDelCommit;
-        QTest::newRow("las temporales de otra cuenta, con su identidad") << "ajenas" << antesDelCommit;
+        QTest::newRow("un destino con ..") << "subir" << antesDelCommit << "no es el de un archivo de su carpeta";
+        QTest::newRow("un origen que no es temporal, ya confirmado")
+            << "origen" << trasElCommit << "no es un temporal de la carpeta";
+        QTest::newRow("un salto de línea en un nombre") << "salto" << antesDelCommit << "00000001\\x0A.PRN";
+        QTest::newRow("de otra base de datos") << "base" << antesDelCommit << "es de otra base de datos";
+        QTest::newRow("del tamaño de un GiB") << "enorme" << antesDelCommit << "mide 1073741824 bytes";
+        QTest::newRow("un enlace al archivo del usuario bajo un nombre dado") << "enlace" << antesDelCommit << "";
+        QTest::newRow("las temporales de otra cuenta") << "ajenas" << antesDelCommit << "";
     }
     void diarioAlterado()
     {
         QFETCH(QString, cambio);
         QFETCH(QString, parada);
+        QFETCH(QString, dice);
         const bool ajenas = cambio == QLatin1String("ajenas");
         if (ajenas && ::geteuid() != 0)
             QSKIP("needs root, to give a folder to another account");
@@ -1033,74 +1074,81 @@ private slots:
         QCOMPARE(c.registrar(parada), QStringLiteral("matado"));
         const QStringList quedan = diarios(c.rpt);
         QCOMPARE(quedan.size(), 1);
-        // The other account's temporaries beside this one's, with a file of its own in them.
-        const QString usuario = ajenas ? c.rpt + QStringLiteral(".qx-temporales-9") : c.env.sysPath + QStringLiteral("usuario");
-        const QString importante = usuario + (ajenas ? QStringLiteral("/.qx-suyo.tmp") : QStringLiteral("/importante.txt"));
-        QVERIFY(QDir().mkpath(usuario));
+        QString diario = quedan.first();
+        const QString importante = cambio == QLatin1String("subir") ? c.env.sysPath + QStringLiteral("usuario/importante.txt")
+                                                                   : c.rpt + QStringLiteral("importante.txt");
+        QVERIFY(QDir().mkpath(QFileInfo(importante).path()));
         poner(importante, "del usuario");
-        if (ajenas) {
-            for (const QString &suya : {importante, usuario})
-                QCOMPARE(::chown(QFile::encodeName(suya).constData(), uid_t(otracuenta::kNadie), gid_t(otracuenta::kNadie)), 0);
-            QCOMPARE(::chmod(QFile::encodeName(usuario).constData(), 0700), 0);
-        }
         const QByteArray idImportante = identidad(importante);
-        const QString diario = quedan.first();
-        const QByteArray fuera = QByteArray("../usuario/importante.txt").toPercentEncoding(QByteArray(), "-");
-        if (cambio == QLatin1String("copia")) {
-            reescribir(diario, [&](QList<QByteArray> &l) { return cambiar(l, "NOMBRE R", "0951199800A1.TXT", 12, fuera); });
-        } else if (cambio == QLatin1String("carpeta")) {
+        const QByteArray huella = huellaDe(importante);
+        if (ajenas) {
+            // The same journal, made to name the user's file, in another
+            // account's temporaries beside this one's.
+            const QString suyas = c.rpt + QStringLiteral(".qx-temporales-9");
+            QVERIFY(QDir().mkpath(suyas));
+            const QString suyo = suyas + QLatin1Char('/') + QFileInfo(diario).fileName();
+            QVERIFY(QFile::copy(diario, suyo));
+            diario = suyo;
+            for (const QString &e : {suyo, suyas})
+                QCOMPARE(::chown(QFile::encodeName(e).constData(), uid_t(otracuenta::kNadie), gid_t(otracuenta::kNadie)), 0);
+            QCOMPARE(::chmod(QFile::encodeName(suyas).constData(), 0700), 0);
+        }
+        if (cambio == QLatin1String("subir") || ajenas) {
             reescribir(diario, [&](QList<QByteArray> &l) {
-                return cambiar(l, "CARPETA 0", "", 2, identidad(usuario) + " -")
-                       && cambiar(l, "NOMBRE R", "00000001.PRN", 8, "importante.txt")
-                       && cambiar(l, "NOMBRE R", "importante.txt", 4, idImportante + " -");
+                const QByteArray nombre = ajenas ? "importante.txt" : "..%2Fusuario%2Fimportante.txt";
+                return cambiar(l, "NUEVO", "00000001.PRN", 3, nombre + ' ' + huella);
             });
         } else if (cambio == QLatin1String("origen")) {
-            const QByteArray idTexto = identidad(c.rpt + QStringLiteral("0951199800A1.txt"));
             reescribir(diario, [&](QList<QByteArray> &l) {
-                return cambiar(l, "NOMBRE R", "00000001.PRN", 3, "C")
-                       && cambiar(l, "NOMBRE R", "00000001.PRN", 4, idTexto + " -")
-                       && cambiar(l, "NOMBRE R", "00000001.PRN", 7, "0951199800A1.txt");
+                return cambiar(l, "NUEVO", "00000001.PRN", 1, "C importante.txt robado.txt " + huella);
             });
-        } else if (cambio == QLatin1String("subir")) {
+        } else if (cambio == QLatin1String("salto")) {
+            reescribir(diario, [&](QList<QByteArray> &l) { return cambiar(l, "NUEVO", "00000001.PRN", 3, "00000001%0A.PRN"); });
+        } else if (cambio == QLatin1String("base")) {
             reescribir(diario, [&](QList<QByteArray> &l) {
-                return cambiar(l, "NOMBRE R", "00000001.PRN", 8, fuera)
-                       && cambiar(l, "NOMBRE R", fuera, 4, idImportante + " -");
+                return cambiar(l, "QX-DIARIO", "", 2, "0123456789abcdef0123456789abcdef");
             });
-        } else if (ajenas) {
-            reescribir(diario, [&](QList<QByteArray> &l) {
-                return cambiar(l, "TEMPORALES 0", "", 2, ".qx-temporales-9")
-                       && cambiar(l, "TEMPORALES 0", "", 3, identidad(usuario) + " -")
-                       && cambiar(l, "NOMBRE R", "00000001.PRN", 7, ".qx-suyo.tmp")
-                       && cambiar(l, "NOMBRE R", "00000001.PRN", 4, idImportante + " -");
-            });
-        } else {
-            QVERIFY(QFile::link(usuario, c.rpt + QStringLiteral(".qx-temporales-9")));
-            reescribir(diario, [&](QList<QByteArray> &l) {
-                return cambiar(l, "TEMPORALES 0", "", 2, ".qx-temporales-9")
-                       && cambiar(l, "TEMPORALES 0", "", 3, identidad(usuario) + " -");
-            });
+        } else if (cambio == QLatin1String("enorme")) {
+            QVERIFY(QFile::resize(diario, qint64(1) << 30));
+        } else if (cambio == QLatin1String("enlace")) {
+            // The new text's name now a link to the user's file, whose bytes
+            // the journal says it put there.
+            const QString texto = c.rpt + QStringLiteral("0951199800A1.txt");
+            reescribir(diario, [&](QList<QByteArray> &l) { return cambiar(l, "REEMPLAZA", "0951199800A1.txt", 4, huella); });
+            QVERIFY(QFile::remove(texto) && QFile::link(importante, texto));
         }
         if (QTest::currentTestFailed())
             return;
-        const QByteArray alterado = leer(diario);
+        const QByteArray alterado = cambio == QLatin1String("enorme") ? QByteArray() : leer(diario);
         auto db = c.env.abrir();
         Bitacora bitacora;
         c.siguienteCorrida(*db);
-        QCOMPARE(leer(importante), QByteArray("del usuario"));
-        QCOMPARE(identidad(importante), idImportante);
-        QCOMPARE(leer(diario), alterado);
-        QVERIFY2(bitacora.nombra(diario), qPrintable(bitacora.lineas.join('\n')));
         QVERIFY(!registrarGuion(*db, c.rpt, "otro guion").isEmpty());
         QCOMPARE(leer(importante), QByteArray("del usuario"));
-        QCOMPARE(leer(diario), alterado);
+        QCOMPARE(identidad(importante), idImportante);
+        if (cambio == QLatin1String("enlace")) {
+            QCOMPARE(QFileInfo(c.rpt + QStringLiteral("0951199800A1.txt")).symLinkTarget(), importante);
+            QCOMPARE(diarios(c.rpt), QStringList());
+            return;
+        }
+        if (cambio == QLatin1String("enorme"))
+            QCOMPARE(QFileInfo(diario).size(), qint64(1) << 30);
+        else
+            QCOMPARE(leer(diario), alterado);
+        const QStringList dichas = bitacora.lineas.filter(dice.isEmpty() ? QFileInfo(diario).fileName() : dice);
+        QCOMPARE(dichas.size(), dice.isEmpty() ? 0 : 1);
+        for (const QString &l : bitacora.lineas)
+            QVERIFY2(!l.contains(QLatin1Char('\n')) && !l.contains(QChar(0)), qPrintable(l));
+        if (!dice.isEmpty())
+            QVERIFY2(dichas.first().contains(QDir(c.rpt).relativeFilePath(diario).section(QLatin1Char('/'), -1)), qPrintable(dichas.first()));
     }
 
     // A report folder an office shares, open to all (1777): another
     // account's killed print leaves its temporaries and its journal there,
-    // and the journal is then made to name a file of this user's, in a
-    // folder the other account cannot even read. This user's runs neither
-    // read nor write in the other account's temporaries: they keep their
-    // own, and the file stays.
+    // and the journal is then made to name a file of this user's in that
+    // folder, one the other account cannot even read. This user's runs
+    // neither read nor write in the other account's temporaries: they keep
+    // their own, and the file stays.
     void diarioDeOtraCuenta()
     {
         Carpeta c;
@@ -1109,11 +1157,9 @@ private slots:
             QSKIP(qPrintable(no));
         const int nadie = otracuenta::kNadie;
         pegajosa(c, nadie);
-        const QString privado = c.env.sysPath + QStringLiteral("privado");
-        const QString secreto = privado + QStringLiteral("/secreto.txt");
-        QVERIFY(QDir().mkpath(privado));
-        QCOMPARE(::chmod(QFile::encodeName(privado).constData(), 0700), 0);
+        const QString secreto = c.rpt + QStringLiteral("secreto.txt");
         poner(secreto, "de root");
+        QCOMPARE(::chmod(QFile::encodeName(secreto).constData(), 0600), 0);
         const QByteArray idSecreto = identidad(secreto);
 
         QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t2\t-journal$"), QString(), nadie), QStringLiteral("matado"));
@@ -1123,9 +1169,7 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(quedan.first()).constData(), &st), 0);
         QCOMPARE(int(st.st_uid), nadie);
         reescribir(quedan.first(), [&](QList<QByteArray> &l) {
-            return cambiar(l, "CARPETA 0", "", 2, identidad(privado) + " -")
-                   && cambiar(l, "NOMBRE R", "00000001.PRN", 8, "secreto.txt")
-                   && cambiar(l, "NOMBRE R", "secreto.txt", 4, idSecreto + " -");
+            return cambiar(l, "NUEVO", "00000001.PRN", 3, "secreto.txt " + huellaDe(secreto));
         });
         if (QTest::currentTestFailed())
             return;
@@ -1137,9 +1181,10 @@ private slots:
         QCOMPARE(leer(secreto), QByteArray("de root"));
         QCOMPARE(identidad(secreto), idSecreto);
         QCOMPARE(leer(quedan.first()), alterado);
-        const QString propia = ArchivoTemporal::subcarpeta(c.rpt);
-        QCOMPARE(QFileInfo(propia).fileName(), QStringLiteral(".qx-temporales-0"));
+        const QString propia = c.rpt + QStringLiteral(".qx-temporales-0");
         QCOMPARE(carpetaComo(propia), QStringLiteral("0 700"));
+        QCOMPARE(QDir(propia).entryList({QStringLiteral(".qx-*.dia"), QStringLiteral(".qx-*.tmp")}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     // A sticky folder (1777) shared by several accounts where another
@@ -1174,7 +1219,7 @@ private slots:
         for (const QString &carpeta : {c.rpt, c.tmp}) {
             const QString suya = carpeta + propio + QStringLiteral("-2");
             QCOMPARE(carpetaComo(suya), QStringLiteral("%1 700").arg(otracuenta::kNadie));
-            QCOMPARE(QDir(suya).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+            QCOMPARE(testdb::archivos(carpeta).filter(QFileInfo(suya).fileName() + QLatin1Char('/')), QStringList());
         }
         for (const QString &ruta : std::as_const(tomadas))
             QCOMPARE(carpetaComo(ruta), QStringLiteral("%1 700").arg(otracuenta::kOtra));
@@ -1252,16 +1297,17 @@ private slots:
         QCOMPARE(filasSpool(*db), 1);
     }
 
-    // A temporaries name that is a link, or a folder of ours that other
-    // accounts could write in (as an earlier version made it, as open as
-    // its folder): the link is never written through, the folder is closed
-    // before anything is written in it.
+    // A temporaries name that is a link, a file, or a folder of ours that
+    // other accounts could write in (as an earlier version made it, as open
+    // as its folder): the link is never written through, and neither is
+    // the open folder, whose mode the run leaves as it found it: the run
+    // makes a closed one of its own under the next name.
     void subcarpetaComoSeEncuentra_data()
     {
         QTest::addColumn<QString>("que");
         QTest::addColumn<QString>("usada");   // the temporaries' name the files go to
         QTest::newRow("un enlace simbólico") << "enlace" << QStringLiteral(".qx-temporales-%1").arg(::geteuid());
-        QTest::newRow("propia, abierta a otras cuentas") << "abierta" << ".qx-temporales";
+        QTest::newRow("propia, abierta a otras cuentas") << "abierta" << QStringLiteral(".qx-temporales-%1").arg(::geteuid());
         QTest::newRow("un archivo") << "archivo" << QStringLiteral(".qx-temporales-%1").arg(::geteuid());
     }
     void subcarpetaComoSeEncuentra()
@@ -1286,8 +1332,9 @@ private slots:
             struct stat st {};
             QCOMPARE(::lstat(QFile::encodeName(carpeta + QLatin1Char('/') + usada).constData(), &st), 0);
             QCOMPARE(st.st_mode & 07777, mode_t(0700));
-            QCOMPARE(ArchivoTemporal::subcarpeta(carpeta), carpeta + QLatin1Char('/') + usada);
         }
+        if (que == QLatin1String("abierta"))
+            QCOMPARE(carpetaComo(sub), QStringLiteral("%1 777").arg(::geteuid()));
         QCOMPARE(QDir(otra).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         if (que == QLatin1String("archivo"))
             QCOMPARE(leer(sub), QByteArray("un archivo del usuario"));
@@ -1362,24 +1409,27 @@ private slots:
 
     // A file system with neither the no-replace rename nor hard links (a
     // FAT stick as the PDF folder): the printed document's name is reserved
-    // with an empty file, written down; a run killed before the document
-    // takes it leaves no empty file under the name once the next run has
-    // looked, also when it died before writing the reservation down.
+    // with an empty file, written down before it is made; a run killed
+    // before the document takes it leaves no empty file under the name once
+    // the next run has looked, nor one that announced it and died.
     void sinBanderaNiEnlaces_data()
     {
         QTest::addColumn<QString>("parada");
-        QTest::newRow("antes de renombrar sobre la reserva") << "antes\trename\t1\tPR0003_1.pdf$";
-        QTest::newRow("antes de anotar la reserva hecha") << "antes\twrite\t3\t.dia$";
+        QTest::addColumn<bool>("reservada");   // the empty file is there when the run dies
+        QTest::newRow("antes de renombrar sobre la reserva") << "antes\trename\t1\tPR0003_1.pdf$" << true;
+        QTest::newRow("con la reserva anotada, antes de hacerla") << "tras\twrite\t3\t.dia$" << false;
     }
     void sinBanderaNiEnlaces()
     {
         QFETCH(QString, parada);
+        QFETCH(bool, reservada);
         Carpeta c;
         QVERIFY(c.env.valido());
         QCOMPARE(c.registrar(parada, QStringLiteral("rename\t1\tPR0003_1.pdf$\t22\nlink\t1\tPR0003_1.pdf$\t1")),
                  QStringLiteral("matado"));
-        QVERIFY(QFile::exists(c.tmp + QStringLiteral("PR0003_1.pdf")));
-        QCOMPARE(QFileInfo(c.tmp + QStringLiteral("PR0003_1.pdf")).size(), qint64(0));
+        QCOMPARE(QFile::exists(c.tmp + QStringLiteral("PR0003_1.pdf")), reservada);
+        if (reservada)
+            QCOMPARE(QFileInfo(c.tmp + QStringLiteral("PR0003_1.pdf")).size(), qint64(0));
         auto db = c.env.abrir();
         c.siguienteCorrida(*db);
         QCOMPARE(filasSpool(*db), 0);
@@ -1435,9 +1485,7 @@ private slots:
             const QStringList quedan = diarios(c.rpt);
             QCOMPARE(quedan.size(), 1);
             reescribir(quedan.first(), [&](QList<QByteArray> &l) {
-                return cambiar(l, "CARPETA 0", "", 2, identidad(QFileInfo(ajeno).path()) + " -")
-                       && cambiar(l, "NOMBRE R", "00000001.PRN", 8, "ajeno.txt")
-                       && cambiar(l, "NOMBRE R", "ajeno.txt", 4, idAjeno + " -");
+                return cambiar(l, "NUEVO", "00000001.PRN", 3, "..%2Fotra%2Fajeno.txt " + huellaDe(ajeno));
             });
             if (QTest::currentTestFailed())
                 return;
@@ -1462,48 +1510,62 @@ private slots:
     }
 
     // Another database named by the settings between a run killed just
-    // after (or just before) its COMMIT and the next run (a second database
-    // of the same taxpayers: a new one, or a copy of the first made after
-    // its first print). A run on it leaves the first's journal as it is,
-    // and the copies of what that journal replaced; the first's next run
-    // finds its print whole (or gone, the earlier text and copy back).
+    // after (or just before) its COMMIT and the next run: a second database
+    // of the same taxpayers, made apart. A run on it leaves the first's
+    // journals as they are, and the copies of what they replaced, and says
+    // so once; the first's next run finds its print whole (or gone, the
+    // earlier text and copy back). The first database restored from a byte
+    // copy of itself after the kill (a backup put back, the file moved to
+    // another disk: another inode) is the same database: its next run
+    // resolves them.
     void otraBaseDeDatos_data()
     {
-        QTest::addColumn<bool>("copia");
+        QTest::addColumn<bool>("restaurada");
         QTest::addColumn<bool>("trasCommit");
         QTest::newRow("una base nueva, tras el commit") << false << true;
-        QTest::newRow("una copia de la primera, tras el commit") << true << true;
         QTest::newRow("una base nueva, antes del commit") << false << false;
-        QTest::newRow("una copia de la primera, antes del commit") << true << false;
+        QTest::newRow("la misma, restaurada de una copia, tras el commit") << true << true;
+        QTest::newRow("la misma, restaurada de una copia, antes del commit") << true << false;
     }
     void otraBaseDeDatos()
     {
-        QFETCH(bool, copia);
+        QFETCH(bool, restaurada);
         QFETCH(bool, trasCommit);
         Carpeta c;
         QVERIFY(c.env.valido());
-        const QString otra = c.sys + QStringLiteral("OTRA.MDB");
-        if (copia) {
-            registro::fBase(*c.env.abrir());
-            QVERIFY(QFile::copy(c.env.rutaBase, otra));
-        } else {
-            QVERIFY(testdb::crearBase(otra));
-        }
-        // The registration's is the first COMMIT of a database that has its
-        // identifier, the second of a new one.
+        // The registration's is the second COMMIT of a new database: the
+        // first gives it its identifier.
         const QString momento = trasCommit ? QStringLiteral("tras") : QStringLiteral("antes");
-        QCOMPARE(c.registrar(momento + (copia ? QStringLiteral("\tunlink\t1\t-journal$") : QStringLiteral("\tunlink\t2\t-journal$"))),
-                 QStringLiteral("matado"));
+        QCOMPARE(c.registrar(momento + QStringLiteral("\tunlink\t2\t-journal$")), QStringLiteral("matado"));
         QCOMPARE(diarios(c.rpt).size(), 1);
-        QCOMPARE(c.siguiente(-1, otra), QStringLiteral("0 "));
-        QCOMPARE(diarios(c.rpt).size(), 1);
-        QStringList nombrados = c.estado();
-        nombrados.removeIf([](const QString &l) { return l.contains(QLatin1String(".qx-temporales/")); });
-        QCOMPARE(nombrados, kEntera);
+        QCOMPARE(diarios(c.tmp).size(), 1);
+        if (restaurada) {
+            const QString copia = c.env.rutaBase + QStringLiteral(".copia");
+            QVERIFY(QFile::copy(c.env.rutaBase, copia));
+            const QByteArray antes = identidad(c.env.rutaBase);
+            QCOMPARE(::rename(QFile::encodeName(copia).constData(), QFile::encodeName(c.env.rutaBase).constData()), 0);
+            QVERIFY(identidad(c.env.rutaBase) != antes);
+        } else {
+            const QString otra = c.sys + QStringLiteral("OTRA.MDB");
+            QVERIFY(testdb::crearBase(otra));
+            // Each journal told once, as another database's.
+            const QString salida = c.siguiente(-1, otra);
+            QVERIFY2(salida.startsWith(QLatin1String("0 ")) && salida.count(QLatin1String("es de otra base de datos")) == 2,
+                     qPrintable(salida));
+            QCOMPARE(diarios(c.rpt).size(), 1);
+            QCOMPARE(diarios(c.tmp).size(), 1);
+            QStringList nombrados = c.estado();
+            nombrados.removeIf([](const QString &l) { return l.contains(QLatin1String(".qx-temporales/")); });
+            QCOMPARE(nombrados, kEntera);
+            // Nothing was written to the other database: it has had no print.
+            QCOMPARE(registro::fBase(*Database::open(otra)), QByteArray());
+        }
         auto db = c.env.abrir();
+        Bitacora bitacora;
         c.siguienteCorrida(*db);
         QCOMPARE(c.estado(), trasCommit ? kEntera : kNada);
         QCOMPARE(filasSpool(*db), trasCommit ? 1 : 0);
+        QCOMPARE(bitacora.lineas, QStringList());
     }
 
     // A COMMIT that reports an error once its rows are stored (its folder's
@@ -1516,7 +1578,7 @@ private slots:
     {
         Carpeta c;
         QVERIFY(c.env.valido());
-        registro::fBase(*c.env.abrir());   // as after any earlier print
+        conIdentificador(*c.env.abrir());   // as after any earlier print
         const QString antes = c.env.rutaBase + QStringLiteral(".antes");
         QVERIFY(QFile::copy(c.env.rutaBase, antes));
         QString archivo;
@@ -1543,88 +1605,197 @@ private slots:
         QCOMPARE(registrarGuion(*db, c.rpt, "otro guion"), QStringLiteral("00000001.PRN"));
     }
 
-    // Copies of replaced files that no journal names (left by a run whose
-    // journal went, or by an earlier version) are removed by the next run,
-    // as orphan temporaries are; one that a living run's journal names stays,
-    // whichever way the journal spells its name (a journal percent-encodes
-    // its names, the "-" of ".qx-" too). While a journal there cannot be
-    // understood (an earlier version's), what it names is not known: every
-    // copy stays.
+    // Copies of replaced files whose journal is gone (its run finished, or
+    // the journal was removed by hand) are removed by the next run, as
+    // orphan temporaries are; one that a living run's journal names stays.
+    // An earlier version's copies, named otherwise, go too, unless a journal
+    // there cannot be understood (an earlier version's): what it names is
+    // not known.
     void copiasHuerfanas_data()
     {
-        QTest::addColumn<QByteArray>("diario");
-        QTest::addColumn<bool>("quedanTodas");
-        const QByteArray carpetas = "CARPETA 0 1 2 -\nCARPETA 1 5 6 -\nTEMPORALES 1 .qx%2Dtemporales 7 8 -\n";
-        const QByteArray nombre = "NOMBRE R 1 T 1 2 - .qx%2D8.tmp 0951199800A1.TXT 3 4 - ";
-        QTest::newRow("como la escribe un diario")
-            << QByteArray("QX-DIARIO 3 x\n" + carpetas + nombre + ".qx%2D5e6f.ant\n") << false;
-        QTest::newRow("sin codificar") << QByteArray("QX-DIARIO 3 x\n" + carpetas + nombre + ".qx-5e6f.ant\n") << false;
-        QTest::newRow("un diario de una versión anterior")
-            << QByteArray("QX-DIARIO 2\nRENOMBRA .qx-8.tmp 0951199800A1.TXT .qx-5e6f.ant\n") << true;
+        QTest::addColumn<QByteArray>("ajeno");   // a journal not understood beside them ("" none)
+        QTest::newRow("sin diarios de otra versión") << QByteArray();
+        QTest::newRow("con un diario de una versión anterior") << QByteArray("QX-DIARIO 3 x\n");
     }
     void copiasHuerfanas()
     {
-        QFETCH(QByteArray, diario);
-        QFETCH(bool, quedanTodas);
+        QFETCH(QByteArray, ajeno);
         Carpeta c;
         QVERIFY(c.env.valido());
-        const QString subRpt = ArchivoTemporal::subcarpeta(c.rpt), subTmp = ArchivoTemporal::subcarpeta(c.tmp);
-        poner(subRpt + QStringLiteral("/.qx-1a2b.ant"), "copia sin diario");
-        poner(subTmp + QStringLiteral("/.qx-3c4d.ant"), "copia sin diario");
-        poner(subTmp + QStringLiteral("/.qx-5e6f.ant"), "copia de una corrida viva");
-        const QString vivo = subRpt + QStringLiteral("/.qx-77.dia");
-        poner(vivo, diario);
+        const QString subRpt = c.rpt + QLatin1String(kNombreTemporales), subTmp = c.tmp + QLatin1String(kNombreTemporales);
+        const QString viva = QStringLiteral("0123456789abcdef0123456789abcdef");
+        const QString muerta = QStringLiteral("fedcba9876543210fedcba9876543210");
+        poner(subRpt + QStringLiteral("/.qx-%1-0.ant").arg(muerta), "copia sin diario");
+        poner(subTmp + QStringLiteral("/.qx-%1-1.ant").arg(viva), "copia de una corrida viva");
+        poner(subTmp + QStringLiteral("/.qx-3c4d.ant"), "copia de una versión anterior");
+        const QString vivo = subTmp + QStringLiteral("/.qx-%1.dia").arg(viva);
+        poner(vivo, "QX-DIARIO 4");
+        if (!ajeno.isEmpty())
+            poner(subTmp + QStringLiteral("/.qx-77.dia"), ajeno);
         const int retenido = ::open(QFile::encodeName(vivo).constData(), O_RDONLY | O_CLOEXEC);
         QVERIFY(retenido >= 0);
         QCOMPARE(::flock(retenido, LOCK_EX | LOCK_NB), 0);
         auto db = c.env.abrir();
         c.siguienteCorrida(*db);
         ::close(retenido);
-        QStringList rpt = {"0951199800A1.txt", ".qx-temporales/.qx-77.dia"};
-        QStringList tmp = {"0951199800A1.TXT", ".qx-temporales/.qx-5e6f.ant"};
-        if (quedanTodas) {
-            rpt.insert(1, ".qx-temporales/.qx-1a2b.ant");
-            tmp.insert(1, ".qx-temporales/.qx-3c4d.ant");
-        }
-        QCOMPARE(testdb::archivos(c.rpt), rpt);
+        QStringList tmp = {"0951199800A1.TXT", ".qx-temporales/.qx-" + viva + "-1.ant", ".qx-temporales/.qx-" + viva + ".dia"};
+        if (!ajeno.isEmpty())
+            tmp << ".qx-temporales/.qx-3c4d.ant" << ".qx-temporales/.qx-77.dia";
+        QCOMPARE(testdb::archivos(c.rpt), QStringList{"0951199800A1.txt"});
         QCOMPARE(testdb::archivos(c.tmp), tmp);
     }
 
-    // A file removed and made again under the name a killed run gave, which
-    // the file system numbered with the inode the journal wrote down (ext4
-    // hands a freed number to the next new file at once): its birth time
-    // tells it from the file the run named, and it stays.
-    void nodoReutilizado()
+    // A file put under a name a killed run gave, with other bytes than the
+    // run's (the file removed and made again since): it is not what the
+    // journal names, and it stays.
+    void otroArchivoBajoElNombre()
     {
         Carpeta c;
         QVERIFY(c.env.valido());
-        fileid::Entry e;
-        QCOMPARE(fileid::lookPath(QFile::encodeName(c.rpt).constData(), &e), 0);
-        if (!e.id.hasBirth)
-            QSKIP("this file system keeps no birth time");
         QCOMPARE(c.registrar(QStringLiteral("antes\tunlink\t2\t-journal$")), QStringLiteral("matado"));
         const QString guion = c.rpt + QStringLiteral("00000001.PRN");
-        const QByteArray nombrado = identidad(guion);
-        const QByteArray ruta = QFile::encodeName(guion);
-        QCOMPARE(::unlink(ruta.constData()), 0);
-        const int fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        QVERIFY(fd >= 0);
-        QCOMPARE(::write(fd, "de quien vino después", 22), ssize_t(22));
-        ::close(fd);
-        if (identidad(guion) != nombrado) {
-            // This file system gave it another number: its device and inode
-            // written into the journal, its birth left as the journal's.
-            const QStringList quedan = diarios(c.rpt);
-            QCOMPARE(quedan.size(), 1);
-            reescribir(quedan.first(),
-                       [&](QList<QByteArray> &l) { return cambiar(l, "NOMBRE R", "00000001.PRN", 4, identidad(guion)); });
-            if (QTest::currentTestFailed())
-                return;
-        }
+        QCOMPARE(leer(guion), QByteArray("guion nuevo"));
+        QVERIFY(QFile::remove(guion));
+        poner(guion, "de quien vino después");
         auto db = c.env.abrir();
         c.siguienteCorrida(*db);
         QCOMPARE(leer(guion), QByteArray("de quien vino después"));
+        QCOMPARE(leer(c.rpt + QStringLiteral("0951199800A1.txt")), QByteArray("texto anterior"));
         QCOMPARE(filasSpool(*db), 0);
+    }
+
+    // A COMMIT that reports an error once the registration is stored, and
+    // another run's registration waiting for the write lock meanwhile: the
+    // first run reads its outcome before it lets its journals go, so the
+    // other cannot take them in between (nor remove their record), and the
+    // print is reported as done, as it is.
+    void commitConErrorYOtraEnEspera()
+    {
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        auto db = c.env.abrir();
+        auto otra = c.env.abrir();
+        Bitacora bitacora;
+        QString archivo;
+        int resueltos = -1;
+        {
+            ErrorTrasGuardar falla(*db, false);
+            // The other run takes its turn at the first run's next BEGIN,
+            // the read of the outcome.
+            db->setFaultHook([&, fila = false](const QString &sql) mutable {
+                fila = fila || sql.startsWith(QLatin1String("INSERT INTO SPOOL"));
+                falla.fila = fila;
+                if (falla.ocurrio && resueltos < 0 && sql.startsWith(QLatin1String("BEGIN")))
+                    resueltos = fRecuperarPublicaciones(*otra, QStringList{c.rpt, c.tmp});
+            });
+            try {
+                archivo = c.registrarAqui(*db);
+            } catch (const DbError &e) {
+                archivo = QString::number(e.number);
+            }
+            QVERIFY(falla.ocurrio);
+        }
+        QCOMPARE(resueltos, 0);
+        QCOMPARE(archivo, QStringLiteral("00000001.PRN"));
+        QVERIFY2(bitacora.nombra(QStringLiteral("quedó registrado y publicado")), qPrintable(bitacora.lineas.join('\n')));
+        c.siguienteCorrida(*db);
+        QCOMPARE(c.estado(), QStringList({"RPT/00000001.PRN: guion nuevo", "RPT/0951199800A1.txt: texto nuevo",
+                                          "TMP/0951199800A1.TXT: copia nueva"}));
+        QCOMPARE(filasSpool(*db), 1);
+    }
+
+    // The record of a registration stays while one of its journals can
+    // remain, also in a folder a run does not publish in (the PDF folder of
+    // one account's prints): a run without that folder finishes the
+    // journals it sees and keeps the record; a run with it finishes the
+    // last one, and removes the record.
+    void registroMientrasQuedeUnDiario()
+    {
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        const QString pdf = c.env.sysPath + QStringLiteral("PDF/");
+        QVERIFY(QDir().mkpath(pdf));
+        auto db = c.env.abrir();
+        const QString registros = QStringLiteral("SELECT count(*) FROM QX_PUBLICACIONES WHERE Diario NOT LIKE 'BASE %'");
+        {
+            // Stored though its COMMIT erred: its journals stay, as a kill
+            // after the COMMIT leaves them.
+            ErrorTrasGuardar falla(*db, false);
+            ArchivoTemporal guion(c.rpt), documento(pdf);
+            guion.escribir("guion");
+            documento.escribir("documento");
+            CarpetasPublicacion carpetas({c.rpt, c.tmp, pdf});
+            fRegistrarYPublicar(*db, carpetas, QStringLiteral("PR0003"), 6, QStringLiteral("20100066603"),
+                                QStringLiteral("USUARIO1"), QStringLiteral("tip_doc_d"),
+                                [&](const QString &nombre, DiarioPublicacion &diario) {
+                                    guion.publicar(c.rpt + nombre, &diario);
+                                    documento.publicar(pdf + QStringLiteral("PR0003_1.pdf"), &diario);
+                                });
+            QVERIFY(falla.ocurrio);
+        }
+        QCOMPARE(diarios(c.rpt).size(), 1);
+        QCOMPARE(diarios(pdf).size(), 1);
+        QCOMPARE(db->scalar(registros).toInt(), 1);
+        QCOMPARE(fRecuperarPublicaciones(*db, QStringList{c.rpt, c.tmp}), 1);
+        QCOMPARE(db->scalar(registros).toInt(), 1);
+        QCOMPARE(registrarGuion(*db, c.rpt, "sin la carpeta"), QStringLiteral("00000002.PRN"));
+        QCOMPARE(diarios(pdf).size(), 1);
+        QCOMPARE(db->scalar(registros).toInt(), 2);
+        // A run that sees where every journal was: both records go.
+        QCOMPARE(fRecuperarPublicaciones(*db, QStringList{c.rpt, c.tmp, pdf}), 1);
+        QCOMPARE(leer(pdf + QStringLiteral("PR0003_1.pdf")), QByteArray("documento"));
+        QCOMPARE(testdb::archivos(pdf), QStringList{"PR0003_1.pdf"});
+        QCOMPARE(db->scalar(registros).toInt(), 0);
+    }
+
+    // A sticky report folder where another account's file holds the
+    // receipt's fixed name (only its owner may replace it there): the
+    // registration fails, naming the file and saying whose it is, and
+    // nothing changes.
+    void nombreFijoDeOtraCuenta()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to give a file to another account");
+        Carpeta c;
+        QVERIFY(c.env.valido());
+        pegajosa(c, otracuenta::kNadie);
+        auto db = c.env.abrir();
+        QString descripcion;
+        try {
+            c.registrarAqui(*db);
+            QFAIL("the registration went through");
+        } catch (const ErrorArchivo &e) {
+            QCOMPARE(e.numero, 75);
+            descripcion = e.descripcion;
+        }
+        QVERIFY2(descripcion.contains(QDir::cleanPath(c.rpt + QStringLiteral("0951199800A1.txt")))
+                     && descripcion.contains(QLatin1String("de otra cuenta")),
+                 qPrintable(descripcion));
+        QCOMPARE(c.estado(), kNada);
+        QCOMPARE(filasSpool(*db), 0);
+    }
+
+    // Where the file system keeps owners, another account's open
+    // temporaries folder (as an earlier version made it) is looked into
+    // with a file made and removed, to tell it from a share; one such file
+    // a killed run left there is removed by the next look, and the folder's
+    // mode stays as it was.
+    void pruebaDeUnaCorridaMatada()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to give a folder to another account");
+        QTemporaryDir dir;
+        const QString sub = dir.filePath(QStringLiteral(".qx-temporales"));
+        QVERIFY(QDir().mkpath(sub));
+        QCOMPARE(::chown(QFile::encodeName(sub).constData(), uid_t(otracuenta::kNadie), gid_t(otracuenta::kNadie)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(sub).constData(), 0777), 0);
+        poner(sub + QStringLiteral("/.qx-prueba-1a2b.tmp"), QByteArray());
+        {
+            ArchivoTemporal t(dir.path());
+            QCOMPARE(QFileInfo(QFileInfo(t.ruta()).path()).fileName(), QStringLiteral(".qx-temporales-0"));
+        }
+        QCOMPARE(QDir(sub).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(carpetaComo(sub), QStringLiteral("%1 777").arg(otracuenta::kNadie));
     }
 };
 

@@ -97,9 +97,14 @@ QStringList plan(Database &db, const QString &sql)
 QStringList archivos(const QString &carpeta)
 {
     QStringList l = QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    const QString sub = QStringLiteral(".qx-temporales");
-    for (const QString &t : QDir(QDir(carpeta).filePath(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
-        l << sub + QLatin1Char('/') + t;
+    const QStringList subcarpetas = QDir(carpeta).entryList({QStringLiteral(".qx-temporales*")},
+                                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &sub : subcarpetas) {
+        for (const QString &t : QDir(QDir(carpeta).filePath(sub)).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+            if (!t.endsWith(QLatin1String(".marca")))
+                l << sub + QLatin1Char('/') + t;
+        }
+    }
     return l;
 }
 

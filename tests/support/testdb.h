@@ -34,9 +34,10 @@ QStringList sentenciasDe(Database &db, const std::function<void()> &llamada);
 QStringList plan(Database &db, const QString &sql);
 
 // The files of a folder by name, hidden ones included, and after them the
-// temporaries that the programs compose there (its subfolder
-// ".qx-temporales"), as ".qx-temporales/<name>": a test sees what a run
-// left anywhere in the folder.
+// temporaries that the programs compose there (its subfolders
+// ".qx-temporales*"), as ".qx-temporales/<name>": a test sees what a run
+// left anywhere in the folder. The mark each temporaries folder keeps for
+// good (".qx-*.marca") is left out.
 QStringList archivos(const QString &carpeta);
 
 // A folder under base whose path, with its closing "/", is exactly largo

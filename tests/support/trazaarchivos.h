@@ -96,8 +96,9 @@ inline QString temporalDe(const QList<Llamada> &t, const QString &destino)
 }
 
 // "" when the file that took the name destino was written and synced
-// before its rename, the rename written down in a journal ("*.dia") that
-// was synced, and the journal's folder synced, before the rename, and the
+// before its rename, the rename written down in a journal ("*.dia") among
+// the temporaries of destino's folder that was synced, and the journal's
+// folder synced, before the rename, and the
 // folder of destino synced between the rename and the commit of the
 // database base (the removal of its "-journal"). Otherwise what came out of
 // order.
@@ -137,13 +138,15 @@ inline QString ordenPublicacion(const QList<Llamada> &t, const QString &destino,
     if (!sincronizada)
         return QStringLiteral("the folder ") + QFileInfo(d).path() + QStringLiteral(" not synced between the rename onto ")
                + d + QStringLiteral(" and the commit");
+    // Its folder's own journal, among that folder's temporaries.
     int anotado = -1;
     for (int i = r - 1; i >= 0 && anotado < 0; --i) {
-        if (t[i].nombre == QLatin1String("write") && t[i].a.endsWith(QLatin1String(".dia")))
+        if (t[i].nombre == QLatin1String("write") && t[i].a.endsWith(QLatin1String(".dia"))
+            && QFileInfo(QFileInfo(t[i].a).path()).path() == QFileInfo(d).path())
             anotado = i;
     }
     if (anotado < 0)
-        return QStringLiteral("the rename onto ") + d + QStringLiteral(" written down in no journal");
+        return QStringLiteral("the rename onto ") + d + QStringLiteral(" written down in no journal of its folder");
     if (ultima(QStringLiteral("fsync"), t[anotado].a, r, anotado) < 0)
         return QStringLiteral("the journal not synced before the rename onto ") + d;
     int primera = anotado;

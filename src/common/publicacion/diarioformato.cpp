@@ -154,7 +154,9 @@ bool fLeer(const QByteArray &datos, Diario *d, QString *porque)
 {
     QList<QByteArray> lineas = datos.split('\n');
     lineas.removeLast();
-    const QList<QByteArray> cabecera = lineas.value(0).split(' ');
+    if (lineas.isEmpty())
+        return true;
+    const QList<QByteArray> cabecera = lineas.first().split(' ');
     if (cabecera.size() != 4 || cabecera[0] + ' ' + cabecera[1] != kCabecera || !fEsClave(cabecera[2])
         || !fEsClave(cabecera[3])) {
         *porque = QStringLiteral("no es un diario de esta versión");

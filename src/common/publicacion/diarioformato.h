@@ -77,7 +77,7 @@ QByteArray fLineaReserva(size_t i);
 
 // What the bytes write down. A line not ended (the last write of a run cut
 // off) was never synced, so what it announced was never done: it is left
-// out. False, with why, when the bytes are not a journal of this version,
+// out; bytes with no line ended name nothing (*d stays empty). False, with why, when the bytes are not a journal of this version,
 // or one of its names is not a plain name of its place (a "/", "." or "..",
 // a control character, a destination among the programs' own names, a
 // source that is not).

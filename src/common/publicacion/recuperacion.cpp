@@ -137,13 +137,19 @@ bool fResolverDiario(Database &db, const QByteArray &base, CarpetaPublicacion &c
     QByteArray datos;
     diario::Diario d;
     QString porque;
-    if (clave.isEmpty())
+    if (clave.isEmpty()) {
         porque = QStringLiteral("su nombre no es el de un diario de esta versión");
-    else if (::fstat(diario.fd(), &st) != 0 || !S_ISREG(st.st_mode)
-             || (t.propia && (st.st_uid != ::geteuid() || st.st_nlink != 1)))
+    } else if (::fstat(diario.fd(), &st) != 0 || !S_ISREG(st.st_mode)
+               || (t.propia && (st.st_uid != ::geteuid() || st.st_nlink != 1))) {
         porque = QStringLiteral("no es un archivo propio");
-    else if (fLeerDiario(diario.fd(), &datos, &porque) && diario::fLeer(datos, &d, &porque) && d.clave != clave)
-        porque = QStringLiteral("su nombre no es el de su clave");
+    } else if (fLeerDiario(diario.fd(), &datos, &porque)) {
+        // Nothing written down (its run died before its first write was
+        // whole): it names nothing, and goes.
+        if (!datos.contains('\n'))
+            return fQuitar(t.fd, diario.name());
+        if (diario::fLeer(datos, &d, &porque) && d.clave != clave)
+            porque = QStringLiteral("su nombre no es el de su clave");
+    }
     if (porque.isEmpty() && d.base != base)
         porque = QStringLiteral("es de otra base de datos: la deja a las corridas de esa base");
     if (!porque.isEmpty()) {
