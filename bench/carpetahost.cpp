@@ -52,4 +52,9 @@ bool CarpetaHost::restaurar() const
     return copiar(original, base);
 }
 
+bool CarpetaHost::conservar() const
+{
+    return copiar(base, original);
+}
+
 } // namespace banco

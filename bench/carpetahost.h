@@ -24,8 +24,11 @@ public:
 
     // The receipt program's command line for the declaration it holds.
     static QString lineaConstancia();
-    // Brings the database back as it was made: RPT/ and TMP/ emptied, no Trace.txt.
+    // Brings the database back as it was made (or kept): RPT/ and TMP/
+    // emptied of their files, no Trace.txt.
     bool restaurar() const;
+    // The database as it is now is the one restaurar() brings back.
+    bool conservar() const;
 
 private:
     QTemporaryDir m_dir;

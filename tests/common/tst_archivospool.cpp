@@ -1558,7 +1558,7 @@ private slots:
             nombrados.removeIf([](const QString &l) { return l.contains(QLatin1String(".qx-temporales/")); });
             QCOMPARE(nombrados, kEntera);
             // Nothing was written to the other database: it has had no print.
-            QCOMPARE(registro::fBase(*Database::open(otra)), QByteArray());
+            QCOMPARE(registro::fLeer(*Database::open(otra)).base, QByteArray());
         }
         auto db = c.env.abrir();
         Bitacora bitacora;

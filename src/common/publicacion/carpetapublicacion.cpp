@@ -300,23 +300,15 @@ bool CarpetaPublicacion::ajeno(const QByteArray &nombre) const
     return (m_modo & S_ISVTX) && fileid::lookAt(m_fd, nombre.constData(), &e) == 0 && e.owner != ::geteuid();
 }
 
-QList<QByteArray> CarpetaPublicacion::marcas(const Temporales &t)
-{
-    QList<QByteArray> l;
-    for (const QByteArray &nombre : fMirarTemporales(t.fd).marcas) {
-        const QByteArray m = diario::fMarcaDe(nombre);
-        if (!m.isEmpty())
-            l << m;
-    }
-    std::sort(l.begin(), l.end());
-    return l;
-}
-
 QByteArray CarpetaPublicacion::marca(const Temporales &t)
 {
-    const QList<QByteArray> tiene = marcas(t);
+    QList<QByteArray> tiene;
+    for (const QByteArray &nombre : fMirarTemporales(t.fd).marcas) {
+        if (const QByteArray m = diario::fMarcaDe(nombre); !m.isEmpty())
+            tiene << m;
+    }
     if (!tiene.isEmpty())
-        return tiene.first();
+        return *std::min_element(tiene.begin(), tiene.end());
     const QByteArray nueva = diario::fClaveNueva();
     const int fd = ::openat(t.fd, diario::fNombreMarca(nueva).constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

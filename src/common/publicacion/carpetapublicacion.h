@@ -83,9 +83,7 @@ public:
     // The mark of the temporaries t, which names them in the records of the
     // registrations whose journals lie there: the first one they hold, or
     // one made now (on the disk with t's next sync). "" when none can be made.
-    QByteArray marca(const Temporales &t);
-    // Every mark t holds.
-    static QList<QByteArray> marcas(const Temporales &t);
+    static QByteArray marca(const Temporales &t);
 
     // Puts the folder's entries on the disk. 0 or errno; a folder that
     // cannot be synced at all (EINVAL) has nothing to sync.

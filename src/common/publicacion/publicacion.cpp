@@ -29,22 +29,6 @@ Desenlace fDesenlace(Database &db, const QByteArray &clave)
     }
 }
 
-// The database's identifier, made once in a transaction of its own: a
-// journal must never name one that a killed first registration did not
-// store, or it could not be told from another database's. Before it, SPOOL
-// is found to be the host's.
-QByteArray fBaseDeLaPublicacion(Database &db, const QString &tipDocColumn)
-{
-    const QByteArray base = registro::fBase(db);
-    if (!base.isEmpty())
-        return base;
-    Transaction t(db, true);
-    fComprobarSpool(db, tipDocColumn);
-    const QByteArray hecha = registro::fHacerBase(db);
-    t.commit();
-    return hecha;
-}
-
 } // namespace
 
 int fRecuperarPublicaciones(Database &db, CarpetasPublicacion &carpetas)
@@ -53,19 +37,18 @@ int fRecuperarPublicaciones(Database &db, CarpetasPublicacion &carpetas)
     // there is nothing to resolve.
     if (!recuperacion::fHayQueResolver(carpetas))
         return 0;
-    const QByteArray base = registro::fBase(db);
     // Under the write lock, so that no registration hands out a name of
     // theirs again while they are resolved.
     Transaction transaccion(db, true);
-    const recuperacion::Resolucion r = recuperacion::fResolver(db, base, carpetas);
+    const registro::Tabla tabla = registro::fLeer(db);
+    const recuperacion::Resolucion r = recuperacion::fResolver(tabla, carpetas);
     // The journals' removal on the disk before their records go; when it
     // cannot be, the records stay.
     for (const auto &t : r.aSincronizar) {
         if (CarpetaPublicacion::sincronizar(t.second) != 0)
             return r.resueltos;
     }
-    if (!base.isEmpty())
-        registro::fQuitar(db, r.registrosQuitables);
+    registro::fQuitar(db, r.registrosQuitables);
     transaccion.commit();
     return r.resueltos;
 }
@@ -84,13 +67,23 @@ QString fRegistrarYPublicar(Database &db, CarpetasPublicacion &carpetas, const Q
 {
     if (carpetas.cuantas() == 0)
         throw ErrorArchivo(vbFileError(ENOENT), QStringLiteral("No se encontró la carpeta de reportes."));
-    const QByteArray base = fBaseDeLaPublicacion(db, tipDocColumn);
     std::optional<Transaction> transaccion(std::in_place, db, true);
-    const recuperacion::Resolucion previa = recuperacion::fResolver(db, base, carpetas);
+    registro::Tabla tabla = registro::fLeer(db);
+    if (tabla.base.isEmpty()) {
+        // The identifier the journals write down, made once and committed
+        // on its own: a journal must never name one that a killed first
+        // registration did not store, or it could not be told from another
+        // database's. Nothing before SPOOL is found to be the host's.
+        fComprobarSpool(db, tipDocColumn);
+        tabla.base = registro::fHacerBase(db);
+        transaccion->commit();
+        transaccion.emplace(db, true);
+    }
+    const recuperacion::Resolucion previa = recuperacion::fResolver(tabla, carpetas);
     CarpetaPublicacion &reportes = carpetas.carpeta(0);
     const QString archivo = fRegistrarSpool(db, codRep, tipDoc, docId, usuario, tipDocColumn,
                                             [&](const QString &nombre) { return reportes.ajeno(QFile::encodeName(nombre)); });
-    DiarioPublicacion diario(carpetas, base);
+    DiarioPublicacion diario(carpetas, tabla.base);
     // The journals resolved, and those whose records go, on the disk with
     // the new journals' folders, once.
     for (const auto &t : previa.aSincronizar)

@@ -128,7 +128,7 @@ bool fLeerDiario(int fd, QByteArray *datos, QString *porque)
 // there and taken back when not, made sure of on the disk, and the journal
 // goes. One of another database, or one that fails a check, is left as it
 // is, and the log says so. True when it went.
-bool fResolverDiario(Database &db, const QByteArray &base, CarpetaPublicacion &carpeta, const Temporales &t,
+bool fResolverDiario(const registro::Tabla &tabla, CarpetaPublicacion &carpeta, const Temporales &t,
                      const heldfile::Held &diario)
 {
     const QString ruta = carpeta.rutaDe(t.nombre + '/' + diario.name());
@@ -150,14 +150,14 @@ bool fResolverDiario(Database &db, const QByteArray &base, CarpetaPublicacion &c
         if (diario::fLeer(datos, &d, &porque) && d.clave != clave)
             porque = QStringLiteral("su nombre no es el de su clave");
     }
-    if (porque.isEmpty() && d.base != base)
+    if (porque.isEmpty() && d.base != tabla.base)
         porque = QStringLiteral("es de otra base de datos: la deja a las corridas de esa base");
     if (!porque.isEmpty()) {
         fAviso(ruta, porque);
         return false;
     }
     const Lugar l{carpeta.fd(), t.fd, !t.propia ? carpeta.guardaDuenos() : true};
-    bool ok = registro::fRegistrada(db, d.clave) ? fCompletar(d, l) : fDeshacer(d, l, true);
+    bool ok = tabla.registrada(d.clave) ? fCompletar(d, l) : fDeshacer(d, l, true);
     ok = fSincronizar(l) && ok;
     if (!ok || !fQuitar(t.fd, diario.name())) {
         fAviso(ruta, QStringLiteral("no se pudo resolver del todo; queda para la próxima corrida"));
@@ -255,7 +255,7 @@ bool fSincronizar(const Lugar &l)
     return ok;
 }
 
-Resolucion fResolver(Database &db, const QByteArray &base, CarpetasPublicacion &carpetas)
+Resolucion fResolver(const registro::Tabla &tabla, CarpetasPublicacion &carpetas)
 {
     Resolucion r;
     std::vector<Obedecida> obedecidas = fObedecidas(carpetas);
@@ -265,7 +265,7 @@ Resolucion fResolver(Database &db, const QByteArray &base, CarpetasPublicacion &
         for (const QByteArray &nombre : antes.diarios) {
             // A journal held longer than a moment is a living run's.
             const heldfile::Held diario = heldfile::takeAt(o.temporales.fd, nombre, QString(), kEsperaDiarioMs);
-            if (diario.isHeld() && fResolverDiario(db, base, carpeta, o.temporales, diario)) {
+            if (diario.isHeld() && fResolverDiario(tabla, carpeta, o.temporales, diario)) {
                 ++r.resueltos;
                 o.sincronizar = true;
             }
@@ -279,7 +279,7 @@ Resolucion fResolver(Database &db, const QByteArray &base, CarpetasPublicacion &
     }
     // A record goes once none of its journals can remain: each of its marks
     // names temporaries of this run, where its journal is not.
-    for (const registro::Registro &reg : registro::fRegistros(db)) {
+    for (const registro::Registro &reg : tabla.registros) {
         std::vector<Obedecida *> suyas;
         for (const QByteArray &m : reg.marcas) {
             for (Obedecida &o : obedecidas) {

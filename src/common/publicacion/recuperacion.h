@@ -6,6 +6,7 @@
 // registration that did not commit, which a living run does too.
 #include "common/publicacion/carpetapublicacion.h"
 #include "common/publicacion/diarioformato.h"
+#include "common/publicacion/registropublicaciones.h"
 #include "platform/database.h"
 
 #include <QList>
@@ -49,10 +50,11 @@ struct Resolucion {
 };
 
 // Under the write lock (no registration of this database runs meanwhile):
-// the journals of this database (base, registro::fBase; "" none yet) that
-// dead runs left in the temporaries of the run's folders are resolved, and
-// the copies no journal names removed. Nothing is written to the database.
-Resolucion fResolver(Database &db, const QByteArray &base, CarpetasPublicacion &carpetas);
+// the journals of this database (tabla, registro::fLeer in the same
+// transaction; no identifier yet: none is this database's) that dead runs
+// left in the temporaries of the run's folders are resolved, and the copies
+// whose journal is gone removed. Nothing is written to the database.
+Resolucion fResolver(const registro::Tabla &tabla, CarpetasPublicacion &carpetas);
 
 // Whether a look (nothing held, no lock) finds anything to resolve: a
 // journal, or a copy of a replaced file, in the run's temporaries.

@@ -1,6 +1,8 @@
 #include "common/publicacion/registropublicaciones.h"
 #include "common/publicacion/diarioformato.h"
 
+#include <algorithm>
+
 namespace registro {
 
 namespace {
@@ -29,16 +31,32 @@ QByteArray fBaseLeida(Database &db)
 
 } // namespace
 
-QByteArray fBase(Database &db)
+bool Tabla::registrada(const QByteArray &clave) const
 {
+    return std::any_of(registros.begin(), registros.end(), [&](const Registro &r) { return r.clave == clave; });
+}
+
+Tabla fLeer(Database &db)
+{
+    Tabla t;
+    QList<QVariantList> filas;
     try {
-        return fBaseLeida(db);
+        filas = db.selectValues(QStringLiteral("SELECT Diario FROM %1").arg(kTabla));
     } catch (const DbError &e) {
         if (fTablaFalta(e))
-            return QByteArray();
+            return t;
         throw;
     }
+    for (const QVariantList &f : filas) {
+        const QList<QByteArray> partes = f.value(0).toString().toLatin1().split(' ');
+        if (partes.first() == "BASE" && diario::fEsClave(partes.value(1)))
+            t.base = partes.value(1);
+        else if (diario::fEsClave(partes.first()))
+            t.registros.push_back({partes.first(), partes.mid(1)});
+    }
+    return t;
 }
+
 
 QByteArray fHacerBase(Database &db)
 {
@@ -72,27 +90,6 @@ bool fRegistrada(Database &db, const QByteArray &clave)
             return false;
         throw;
     }
-}
-
-QList<Registro> fRegistros(Database &db)
-{
-    QList<Registro> l;
-    QList<QVariantList> filas;
-    try {
-        // Keys are hex digits, from "0" on; the identifier's row is passed over below.
-        filas = db.selectValues(QStringLiteral("SELECT Diario FROM %1 WHERE Diario >= '0' AND Diario < 'g'").arg(kTabla));
-    } catch (const DbError &e) {
-        if (fTablaFalta(e))
-            return l;
-        throw;
-    }
-    for (const QVariantList &f : filas) {
-        const QList<QByteArray> partes = f.value(0).toString().toLatin1().split(' ');
-        if (!diario::fEsClave(partes.first()))
-            continue;
-        l.push_back({partes.first(), partes.mid(1)});
-    }
-    return l;
 }
 
 void fQuitar(Database &db, const QList<QByteArray> &claves)

@@ -16,23 +16,28 @@
 
 namespace registro {
 
-// This database's identifier; "" when it has none yet (the table missing too).
-QByteArray fBase(Database &db);
-// Makes the table and the identifier, in the caller's transaction (which
-// has the write lock and has checked the host's tables); the identifier
-// another run made meanwhile when there is one.
-QByteArray fHacerBase(Database &db);
-
 // A committed registration: its key and the marks of its journals' temporaries.
 struct Registro {
     QByteArray clave;
     QList<QByteArray> marcas;
 };
+
+// What the table holds, in one read: the identifier ("" none yet, the table
+// missing too) and every registration's record.
+struct Tabla {
+    QByteArray base;
+    QList<Registro> registros;
+    bool registrada(const QByteArray &clave) const;
+};
+Tabla fLeer(Database &db);
+// Makes the table and the identifier, in the caller's transaction (which
+// has the write lock and has checked the host's tables); the identifier
+// another run made meanwhile when there is one.
+QByteArray fHacerBase(Database &db);
+
 void fAnotar(Database &db, const Registro &r);
 // Whether the registration clave committed (false where the table is missing).
 bool fRegistrada(Database &db, const QByteArray &clave);
-// Every registration's record.
-QList<Registro> fRegistros(Database &db);
 void fQuitar(Database &db, const QList<QByteArray> &claves);
 
 } // namespace registro
