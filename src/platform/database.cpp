@@ -302,20 +302,14 @@ QString preparedText(const QString &sql, int *count)
     return out;
 }
 
-// ":1", ":2", ...: made once, not for every value bound.
+// ":1", ":2", ...: each made once, when first needed, not for every value
+// bound (nor all of them at the start of a program that binds a few).
 const QString &placeholderName(int i)
 {
-    static const QStringList names = [] {
-        QStringList l;
-        for (int k = 1; k <= 1024; ++k)
-            l << QLatin1Char(':') + QString::number(k);
-        return l;
-    }();
-    static thread_local QString other;
-    if (i < names.size())
-        return names.at(i);
-    other = QLatin1Char(':') + QString::number(i + 1);
-    return other;
+    static thread_local QStringList names;
+    while (names.size() <= i)
+        names << QLatin1Char(':') + QString::number(names.size() + 1);
+    return names.at(i);
 }
 
 } // namespace

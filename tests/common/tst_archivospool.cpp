@@ -370,7 +370,7 @@ QString claveDe(const QString &diario)
 QByteArray huellaDe(const QString &ruta)
 {
     const QByteArray datos = leer(ruta);
-    return QByteArray::number(datos.size()) + ' ' + QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex();
+    return QByteArray::number(datos.size()) + ' ' + QCryptographicHash::hash(datos, QCryptographicHash::Blake2b_256).toHex();
 }
 
 // The database given its identifier, as any earlier print or receipt leaves it.

@@ -17,7 +17,8 @@
 // (a file system with neither a no-replace rename nor hard links). <from>
 // is a temporary name in the temporaries ("T") or in the folder itself
 // ("C"); names are percent-encoded. A file is known by its size and the
-// SHA-256 of its bytes, never by a number the kernel or a mount hands out.
+// BLAKE2b-256 digest of its bytes, never by a number the kernel or a mount
+// hands out.
 #include <QByteArray>
 #include <QString>
 #include <vector>
@@ -39,7 +40,7 @@ inline constexpr qint64 kTamanoMaximo = 64 * 1024;
 // A file's bytes as a journal knows them.
 struct Huella {
     qint64 tamano = -1;
-    QByteArray resumen;   // SHA-256, 64 lowercase hex digits
+    QByteArray resumen;   // BLAKE2b-256, 64 lowercase hex digits
     bool valida() const { return tamano >= 0 && resumen.size() == 64; }
     bool operator==(const Huella &o) const { return tamano == o.tamano && resumen == o.resumen; }
 };

@@ -176,13 +176,13 @@ diario::Huella DiarioPublicacion::huellaDe(const Pendiente &p) const
 void DiarioPublicacion::mirarDestino(Pendiente &p) const
 {
     CarpetaPublicacion &carpeta = m_carpetas.carpeta(p.carpeta);
-    const QString ruta = QDir::cleanPath(carpeta.rutaDe(p.n.hacia));
     struct stat st {};
     if (::fstatat(carpeta.fd(), p.n.hacia.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
-            throw fNoSePudo(QStringLiteral("No se pudo dar su nombre al archivo"), ruta, errno);
+            throw fNoSePudo(QStringLiteral("No se pudo dar su nombre al archivo"), carpeta.rutaDe(p.n.hacia), errno);
         return;
     }
+    const QString ruta = QDir::cleanPath(carpeta.rutaDe(p.n.hacia));
     // Only a file is replaced, and kept: anything else under the name
     // could not be put back as it was.
     if (S_ISDIR(st.st_mode))

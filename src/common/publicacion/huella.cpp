@@ -11,7 +11,7 @@ namespace diario {
 
 int fHuella(int fd, Huella *h)
 {
-    QCryptographicHash resumen(QCryptographicHash::Sha256);
+    QCryptographicHash resumen(QCryptographicHash::Blake2b_256);
     char bloque[65536];
     qint64 leidos = 0;
     for (;;) {
