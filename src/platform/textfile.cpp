@@ -45,7 +45,9 @@ bool regular(int fd)
 
 bool saveWhole(const QString &path, const QByteArray &bytes, QString *error, int *errnum)
 {
-    const int e = wholefile::replace(path, bytes);
+    // Files for the host lie in folders others may write in: a link put
+    // under the name is replaced, never written through.
+    const int e = wholefile::replace(path, bytes, wholefile::Link::Replace);
     if (errnum)
         *errnum = e;
     if (e != 0 && error)
@@ -121,8 +123,9 @@ bool appendLine(const QString &path, const QString &line, QString *error, int *e
     // through a link, nor into anything but a file, whoever put it there.
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    // ENXIO: a FIFO nobody reads.
     if (fd < 0)
-        return fail(QStringLiteral("No se pudo abrir"), errno);
+        return fail(QStringLiteral("No se pudo abrir"), errno == ENXIO ? EINVAL : errno);
     if (!regular(fd)) {
         ::close(fd);
         return fail(QStringLiteral("No se pudo abrir"), EINVAL);

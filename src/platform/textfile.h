@@ -9,7 +9,8 @@ QByteArray toCp1252(const QString &text);     // characters outside cp1252 becom
 QString fromCp1252(const QByteArray &bytes);
 
 // Writes every line followed by CR LF, the whole file at once, every byte on
-// disk before it takes the old file's place (wholefile.h). On failure the old
+// disk before it takes the old file's place (wholefile.h); a link under the
+// name is replaced, never written through. On failure the old
 // file stays as it was; returns false and sets *error to a Spanish
 // description that names the file and the cause, *errnum to the system's error.
 bool writeLines(const QString &path, const QStringList &lines, QString *error = nullptr, int *errnum = nullptr);

@@ -32,14 +32,12 @@ int createBeside(const QByteArray &target, QByteArray *temporary)
 
 } // namespace
 
-int replace(const QString &path, const QByteArray &bytes)
+int replace(const QString &path, const QByteArray &bytes, Link link)
 {
-    // A link is written through, as an editor would: the file it names is
-    // replaced, the link stays.
     const QFileInfo info(path);
-    const QByteArray target = QFile::encodeName(info.isSymLink() ? info.symLinkTarget() : path);
+    const QByteArray target = QFile::encodeName(link == Link::Follow && info.isSymLink() ? info.symLinkTarget() : path);
     struct stat old {};
-    const bool existed = ::stat(target.constData(), &old) == 0;
+    const bool existed = (link == Link::Follow ? ::stat(target.constData(), &old) : ::lstat(target.constData(), &old)) == 0;
     // A file its owner made read-only is not replaced behind their back.
     if (existed && S_ISREG(old.st_mode) && ::access(target.constData(), W_OK) != 0)
         return errno;

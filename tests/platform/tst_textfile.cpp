@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <iconv.h>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -23,6 +24,8 @@ private slots:
     void readLineEnds_data();
     void readLineEnds();
     void failures();
+    void linkUnderTheName_data();
+    void linkUnderTheName();
     void fullDisk_data();
     void fullDisk();
 private:
@@ -238,6 +241,66 @@ void TstTextFile::failures()
     QVERIFY(!textfile::readLines(missingDir, &lines, &error));
     QVERIFY(error.startsWith("No se pudo leer el archivo "));
     QVERIFY(!QFile::exists(missingDir));
+}
+
+// Someone who can write the folder (a share, a sticky folder) puts a link
+// under a host file's name, to a file only this account may change, or a
+// FIFO: the write replaces the link with the file and leaves what it named
+// alone; the append and the read refuse it and say why; nothing is written
+// into the file the link names.
+void TstTextFile::linkUnderTheName_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("fifo");
+    QTest::addColumn<QString>("error");   // its start; "" when the call succeeds
+    QTest::newRow("writeLines") << "writeLines" << false << "";
+    QTest::newRow("appendLine") << "appendLine" << false << "No se pudo abrir el archivo ";
+    QTest::newRow("readLines") << "readLines" << false << "No se pudo leer el archivo ";
+    QTest::newRow("appendLine, a FIFO") << "appendLine" << true << "No se pudo abrir el archivo ";
+    QTest::newRow("readLines, a FIFO") << "readLines" << true << "No se pudo leer el archivo ";
+}
+
+void TstTextFile::linkUnderTheName()
+{
+    QFETCH(QString, call);
+    QFETCH(bool, fifo);
+    QFETCH(QString, error);
+    const QString name = m_dir.filePath(call + (fifo ? "-fifo" : "") + "-Mens.txt");
+    const QString target = m_dir.filePath(call + "-ajeno.txt");
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("de otro\r\n");
+    }
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(name).constData(), 0666), 0);
+    else
+        QVERIFY(QFile::link(target, name));
+    QString why;
+    int errnum = 0;
+    QStringList lines;
+    bool ok = false;
+    if (call == "writeLines")
+        ok = textfile::writeLines(name, {"nuevo"}, &why, &errnum);
+    else if (call == "appendLine")
+        ok = textfile::appendLine(name, "nuevo", &why, &errnum);
+    else
+        ok = textfile::readLines(name, &lines, &why);
+    QCOMPARE(ok, error.isEmpty());
+    QVERIFY2(error.isEmpty() ? why.isEmpty() : why.startsWith(error), qPrintable(why));
+    if (call == "appendLine")
+        QCOMPARE(errnum, fifo ? EINVAL : ELOOP);
+    QFile t(target);
+    QVERIFY(t.open(QIODevice::ReadOnly));
+    QCOMPARE(t.readAll(), QByteArray("de otro\r\n"));
+    if (call == "writeLines") {
+        QVERIFY(!QFileInfo(name).isSymLink());
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("nuevo\r\n"));
+    } else if (!fifo) {
+        QCOMPARE(QFileInfo(name).symLinkTarget(), target);
+    }
 }
 
 // A file that runs out of room while it is written (a full disk; here a file
