@@ -24,6 +24,19 @@ inline const QString kLinea = QStringLiteral("0620100066603    0951199800A000123
 inline const QString kBase = QStringLiteral("0951199800A00012345");
 inline const QString kFuncionRuc = QStringLiteral("REGISTRO UNICO DE CONTRIBUYENTER.U.C.      01");
 
+// What the runs of a test program share: a lock folder of its own
+// (runtime), so that other runs of 0951REP on this machine are not taken
+// for a second instance, and no printer of any kind. "" when they can run;
+// otherwise why not.
+inline QString prepararCorridas(const QString &runtime)
+{
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    qunsetenv("QX_PRINTER_PDF");
+    if (QStandardPaths::findExecutable(QStringLiteral("faketime")).isEmpty())
+        return QStringLiteral("faketime is needed (Debian package faketime)");
+    return QString();
+}
+
 struct Corrida {
     int estado = -1;
     QString error;

@@ -15,7 +15,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlRecord>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
@@ -253,13 +252,9 @@ class TstOficina : public QObject {
 private slots:
     void initTestCase()
     {
-        // Our own lock folder, so that other runs of 0951REP on this machine
-        // are not taken for a second instance; no printer of any kind.
         QVERIFY(m_runtime.isValid());
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-        qunsetenv("QX_PRINTER_PDF");
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("faketime")).isEmpty(),
-                 "faketime is needed (Debian package faketime)");
+        const QString no = prepararCorridas(m_runtime.path());
+        QVERIFY2(no.isEmpty(), qPrintable(no));
     }
 
     // The host folder on an office's share; nobody's receipt, over an
@@ -297,13 +292,7 @@ private slots:
         if (o.compartida->dispositivo() == antes)
             QSKIP("the share came back under the same device number (another mount took the one freed first)");
 
-        const Corrida c = o.recibo(kB, otracuenta::kOtra);
-        QCOMPARE(c.error, QString());
-        QCOMPARE(c.estado, 0);
-        if (entera)
-            comprobar(o, {{kA, QStringLiteral("00000001.PRN")}, {kB, QStringLiteral("00000002.PRN")}}, {});
-        else
-            comprobar(o, {{kB, QStringLiteral("00000001.PRN")}}, {kA});
+        despuesDeA(o, otracuenta::kOtra, entera);
     }
 
     // The host folder on an office's share, and a PDF folder of nobody's
@@ -507,13 +496,7 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(base).constData(), &despues), 0);
         QVERIFY(despues.st_ino != antes.st_ino);
 
-        const Corrida c = o.recibo(kB);
-        QCOMPARE(c.error, QString());
-        QCOMPARE(c.estado, 0);
-        if (entera)
-            comprobar(o, {{kA, QStringLiteral("00000001.PRN")}, {kB, QStringLiteral("00000002.PRN")}}, {});
-        else
-            comprobar(o, {{kB, QStringLiteral("00000001.PRN")}}, {kA});
+        despuesDeA(o, kYo, entera);
     }
 
     // A database whose SPOOL table is gone (the host's, dropped by hand or
@@ -621,6 +604,20 @@ private:
     // rows, and their four files as composed), those of idas gone (no row,
     // the earlier receipt's files back as they were), and among the
     // temporaries nothing but quedan.
+    // The receipt of kB made by the account uid after kA's was killed: it
+    // ends well and in silence; kA's is whole (the first number) or gone
+    // (its earlier files back), kB's whole.
+    void despuesDeA(Oficina &o, int uid, bool entera)
+    {
+        const Corrida c = o.recibo(kB, uid);
+        QCOMPARE(c.error, QString());
+        QCOMPARE(c.estado, 0);
+        if (entera)
+            comprobar(o, {{kA, QStringLiteral("00000001.PRN")}, {kB, QStringLiteral("00000002.PRN")}}, {});
+        else
+            comprobar(o, {{kB, QStringLiteral("00000001.PRN")}}, {kA});
+    }
+
     void comprobar(Oficina &o, const QList<Entera> &enteras, const QList<Clave> &idas,
                    const QStringList &quedan = {})
     {

@@ -19,7 +19,6 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -42,13 +41,9 @@ class TstReceipt : public QObject {
 private slots:
     void initTestCase()
     {
-        // Our own lock folder, so that other runs of 0951REP on this machine
-        // are not taken for a second instance; no printer of any kind.
         QVERIFY(m_runtime.isValid());
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
-        qunsetenv("QX_PRINTER_PDF");
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("faketime")).isEmpty(),
-                 "faketime is needed (Debian package faketime)");
+        const QString no = prepararCorridas(m_runtime.path());
+        QVERIFY2(no.isEmpty(), qPrintable(no));
     }
 
     void receipt_data()
