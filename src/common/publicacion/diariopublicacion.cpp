@@ -57,11 +57,6 @@ int fGuardarCopia(int dirfd, const QByteArray &hacia, int subfd, const QByteArra
     return error;
 }
 
-ErrorArchivo fNoSePudo(const QString &que, const QString &ruta, int error)
-{
-    return fErrorArchivo(que, ruta, error);
-}
-
 } // namespace
 
 DiarioPublicacion::DiarioPublicacion(CarpetasPublicacion &carpetas, const QByteArray &base)
@@ -107,7 +102,7 @@ DiarioPublicacion::Diario &DiarioPublicacion::diarioDe(int carpeta)
     d.marca = CarpetaPublicacion::marca(d.temporales);
     d.archivo = heldfile::createNamedAt(d.temporales.fd, c.rutaDe(d.temporales.nombre), diario::fNombreDiario(m_clave));
     if (!d.archivo.isHeld())
-        throw fNoSePudo(QStringLiteral("No se pudo crear un archivo temporal en"), c.ruta(), d.archivo.error());
+        throw fErrorArchivo(QStringLiteral("No se pudo crear un archivo temporal en"), c.ruta(), d.archivo.error());
     d.escrito.base = m_base;
     d.escrito.clave = m_clave;
     d.porEscribir = diario::fCabecera(m_base, m_clave);
@@ -166,27 +161,27 @@ diario::Huella DiarioPublicacion::huellaDe(const Pendiente &p) const
     if (p.fd < 0 && fd >= 0)
         ::close(fd);
     if (e != 0)
-        throw fNoSePudo(QStringLiteral("No se pudo leer el archivo"), c.rutaDe(p.n.desde), e);
+        throw fErrorArchivo(QStringLiteral("No se pudo leer el archivo"), c.rutaDe(p.n.desde), e);
     return h;
 }
 
-// What the name of a rename holds now: nothing, or a file of this
-// account's (or anyone's where only owners may not replace) to be replaced
-// and kept. Raises ErrorArchivo for anything else.
+// What the name of a rename holds now: nothing, or a file to be replaced
+// and kept meanwhile. Raises ErrorArchivo for anything else, and for
+// another account's file where only its owner may replace it.
 void DiarioPublicacion::mirarDestino(Pendiente &p) const
 {
     CarpetaPublicacion &carpeta = m_carpetas.carpeta(p.carpeta);
     struct stat st {};
     if (::fstatat(carpeta.fd(), p.n.hacia.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT)
-            throw fNoSePudo(QStringLiteral("No se pudo dar su nombre al archivo"), carpeta.rutaDe(p.n.hacia), errno);
+            throw fErrorArchivo(QStringLiteral("No se pudo dar su nombre al archivo"), carpeta.rutaDe(p.n.hacia), errno);
         return;
     }
     const QString ruta = QDir::cleanPath(carpeta.rutaDe(p.n.hacia));
     // Only a file is replaced, and kept: anything else under the name
     // could not be put back as it was.
     if (S_ISDIR(st.st_mode))
-        throw fNoSePudo(QStringLiteral("No se pudo dar su nombre al archivo"), ruta, EISDIR);
+        throw fErrorArchivo(QStringLiteral("No se pudo dar su nombre al archivo"), ruta, EISDIR);
     if (!S_ISREG(st.st_mode))
         throw ErrorArchivo(vbFileError(EISDIR),
                            QStringLiteral("No se pudo dar su nombre al archivo '%1' (con ese nombre hay un enlace "
@@ -202,7 +197,7 @@ void DiarioPublicacion::mirarDestino(Pendiente &p) const
     if (fd >= 0)
         ::close(fd);
     if (e != 0)
-        throw fNoSePudo(QStringLiteral("No se pudo guardar una copia del archivo"), ruta, e);
+        throw fErrorArchivo(QStringLiteral("No se pudo guardar una copia del archivo"), ruta, e);
     p.n.reemplaza = true;
 }
 
@@ -228,7 +223,7 @@ void DiarioPublicacion::anotar()
         if (d.porEscribir.isEmpty())
             continue;
         if (const int e = wholefile::writeAll(d.archivo.fd(), d.porEscribir))
-            throw fNoSePudo(QStringLiteral("No se pudo escribir el archivo"), d.archivo.path(), e);
+            throw fErrorArchivo(QStringLiteral("No se pudo escribir el archivo"), d.archivo.path(), e);
         d.porEscribir.clear();
         d.porSincronizar = true;
     }
@@ -244,7 +239,7 @@ void DiarioPublicacion::copiar()
         Diario &d = diarioDe(p.carpeta);
         CarpetaPublicacion &carpeta = m_carpetas.carpeta(p.carpeta);
         if (const int e = fGuardarCopia(carpeta.fd(), p.n.hacia, d.temporales.fd, diario::fNombreCopia(m_clave, p.indice)))
-            throw fNoSePudo(QStringLiteral("No se pudo guardar una copia del archivo"), carpeta.rutaDe(p.n.hacia), e);
+            throw fErrorArchivo(QStringLiteral("No se pudo guardar una copia del archivo"), carpeta.rutaDe(p.n.hacia), e);
     }
 }
 
@@ -254,13 +249,13 @@ void DiarioPublicacion::sincronizarDiarios()
         if (!d.porSincronizar)
             continue;
         if (::fdatasync(d.archivo.fd()) != 0)
-            throw fNoSePudo(QStringLiteral("No se pudo escribir el archivo"), d.archivo.path(), errno);
+            throw fErrorArchivo(QStringLiteral("No se pudo escribir el archivo"), d.archivo.path(), errno);
         d.porSincronizar = false;
     }
     for (const auto &a : m_antes) {
         CarpetaPublicacion &carpeta = m_carpetas.carpeta(a.first.first);
         if (const int e = CarpetaPublicacion::sincronizar(a.second))
-            throw fNoSePudo(QStringLiteral("No se pudo guardar la carpeta"), carpeta.rutaDe(a.second.nombre), e);
+            throw fErrorArchivo(QStringLiteral("No se pudo guardar la carpeta"), carpeta.rutaDe(a.second.nombre), e);
     }
     m_antes.clear();
 }
@@ -288,7 +283,7 @@ int DiarioPublicacion::nombrarLote()
         }
         const int origen = p.n.desdeTemporales ? diarioDe(p.carpeta).temporales.fd : carpeta.fd();
         if (::renameat(origen, p.n.desde.constData(), carpeta.fd(), p.n.hacia.constData()) != 0)
-            throw fNoSePudo(QStringLiteral("No se pudo dar su nombre al archivo"), carpeta.rutaDe(p.n.hacia), errno);
+            throw fErrorArchivo(QStringLiteral("No se pudo dar su nombre al archivo"), carpeta.rutaDe(p.n.hacia), errno);
         m_destinos.insert(p.carpeta);
         if (p.hecho)
             p.hecho();
@@ -336,7 +331,7 @@ void DiarioPublicacion::sincronizarCarpetas()
     for (const int i : m_destinos) {
         CarpetaPublicacion &carpeta = m_carpetas.carpeta(i);
         if (const int e = carpeta.sincronizar())
-            throw fNoSePudo(QStringLiteral("No se pudo guardar la carpeta"), carpeta.ruta(), e);
+            throw fErrorArchivo(QStringLiteral("No se pudo guardar la carpeta"), carpeta.ruta(), e);
     }
 }
 
