@@ -242,6 +242,7 @@ const Temporales &CarpetaPublicacion::temporales()
         // file system keeps owners and modes.
         if (vistas[0].error == ENOENT) {
             if (::mkdirat(m_fd, kBase.constData(), 0700) == 0) {
+                m_obedecer.reset();
                 const Temporales *t = abrirSub(kBase);
                 if (!t)
                     throw fErrorCrear(m_ruta, errno ? errno : EIO);
@@ -265,6 +266,7 @@ const Temporales &CarpetaPublicacion::temporales()
         if (libre.error != ENOENT)
             throw fErrorCrear(m_ruta, EEXIST);
         if (::mkdirat(m_fd, libre.nombre.constData(), 0700) == 0) {
+            m_obedecer.reset();
             const Temporales *t = abrirSub(libre.nombre);
             if (t && t->propia)
                 return usar(*t);
@@ -276,9 +278,11 @@ const Temporales &CarpetaPublicacion::temporales()
     throw fErrorCrear(m_ruta, EEXIST);
 }
 
-std::vector<Temporales> CarpetaPublicacion::temporalesAObedecer()
+const std::vector<Temporales> &CarpetaPublicacion::temporalesAObedecer()
 {
-    std::vector<Temporales> l;
+    if (m_obedecer)
+        return *m_obedecer;
+    std::vector<Temporales> &l = m_obedecer.emplace();
     const std::vector<Vista> vistas = mirar();
     for (const Vista &v : vistas) {
         if (v.error == 0 && fPropiaYCerrada(v.e)) {
@@ -300,22 +304,31 @@ bool CarpetaPublicacion::ajeno(const QByteArray &nombre) const
     return (m_modo & S_ISVTX) && fileid::lookAt(m_fd, nombre.constData(), &e) == 0 && e.owner != ::geteuid();
 }
 
+void CarpetaPublicacion::marcasVistas(const Temporales &t, const QList<QByteArray> &marcas)
+{
+    if (!marcas.isEmpty())
+        m_marcas[t.nombre] = *std::min_element(marcas.begin(), marcas.end());
+}
+
 QByteArray CarpetaPublicacion::marca(const Temporales &t)
 {
+    QByteArray &sabida = m_marcas[t.nombre];
+    if (!sabida.isEmpty())
+        return sabida;
     QList<QByteArray> tiene;
     for (const QByteArray &nombre : fMirarTemporales(t.fd).marcas) {
         if (const QByteArray m = diario::fMarcaDe(nombre); !m.isEmpty())
             tiene << m;
     }
     if (!tiene.isEmpty())
-        return *std::min_element(tiene.begin(), tiene.end());
+        return sabida = *std::min_element(tiene.begin(), tiene.end());
     const QByteArray nueva = diario::fClaveNueva();
     const int fd = ::openat(t.fd, diario::fNombreMarca(nueva).constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return QByteArray();
     ::close(fd);
-    return nueva;
+    return sabida = nueva;
 }
 
 int CarpetaPublicacion::sincronizar()

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,8 +67,9 @@ public:
     const Temporales &temporales();
     // The temporaries whose journals and leftovers a run resolves and
     // cleans: this account's own closed ones, or where the file system
-    // keeps no owners, the shared one. A look: nothing is made.
-    std::vector<Temporales> temporalesAObedecer();
+    // keeps no owners, the shared one. A look, once for the run (again
+    // after the run made its own): nothing is made.
+    const std::vector<Temporales> &temporalesAObedecer();
 
     // Whether the file system keeps owners and modes here (found out once,
     // when nothing there tells, with a file made in the shared temporaries
@@ -81,9 +83,11 @@ public:
     bool ajeno(const QByteArray &nombre) const;
 
     // The mark of the temporaries t, which names them in the records of the
-    // registrations whose journals lie there: the first one they hold, or
-    // one made now (on the disk with t's next sync). "" when none can be made.
-    static QByteArray marca(const Temporales &t);
+    // registrations whose journals lie there: the first one they hold (as
+    // told by marcasVistas, when a look of the run's saw them), or one made
+    // now (on the disk with t's next sync). "" when none can be made.
+    QByteArray marca(const Temporales &t);
+    void marcasVistas(const Temporales &t, const QList<QByteArray> &marcas);
 
     // Puts the folder's entries on the disk. 0 or errno; a folder that
     // cannot be synced at all (EINVAL) has nothing to sync.
@@ -105,6 +109,8 @@ private:
     std::deque<Temporales> m_abiertas;    // every subfolder this object opened, closed with it
     const Temporales *m_usada = nullptr;  // the one written in
     std::optional<bool> m_guarda;         // guardaDuenos(), once found out
+    std::optional<std::vector<Temporales>> m_obedecer;   // temporalesAObedecer(), once looked at
+    std::map<QByteArray, QByteArray> m_marcas;           // the mark of each temporaries, by name
 };
 
 // The folders of one run. The first is the report folder: spool names are

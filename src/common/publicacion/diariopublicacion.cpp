@@ -99,7 +99,7 @@ DiarioPublicacion::Diario &DiarioPublicacion::diarioDe(int carpeta)
     Diario d;
     d.carpeta = carpeta;
     d.temporales = c.temporales();
-    d.marca = CarpetaPublicacion::marca(d.temporales);
+    d.marca = c.marca(d.temporales);
     d.archivo = heldfile::createNamedAt(d.temporales.fd, c.rutaDe(d.temporales.nombre), diario::fNombreDiario(m_clave));
     if (!d.archivo.isHeld())
         throw fErrorArchivo(QStringLiteral("No se pudo crear un archivo temporal en"), c.ruta(), d.archivo.error());

@@ -276,6 +276,7 @@ Resolucion fResolver(const registro::Tabla &tabla, CarpetasPublicacion &carpetas
             if (const QByteArray marca = diario::fMarcaDe(m); !marca.isEmpty())
                 o.marcas << marca;
         }
+        carpeta.marcasVistas(o.temporales, o.marcas);
     }
     // A record goes once none of its journals can remain: each of its marks
     // names temporaries of this run, where its journal is not.
