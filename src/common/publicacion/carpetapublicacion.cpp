@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -68,19 +67,7 @@ ErrorArchivo fErrorCrear(const QString &carpeta, int error)
 ContenidoTemporales fMirarTemporales(int fd)
 {
     ContenidoTemporales c;
-    const int propio = fd < 0 ? -1 : ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *d = propio < 0 ? nullptr : ::fdopendir(propio);
-    if (!d) {
-        if (propio >= 0)
-            ::close(propio);
-        return c;
-    }
-    while (const dirent *e = ::readdir(d)) {
-        if (e->d_type != DT_REG && e->d_type != DT_UNKNOWN)
-            continue;
-        const QByteArray nombre(e->d_name);
-        if (!nombre.startsWith(diario::kPrefijo))
-            continue;
+    for (const QByteArray &nombre : heldfile::listAt(fd, QLatin1String(diario::kPrefijo), QString())) {
         if (nombre.endsWith(diario::kSufijoDiario))
             c.diarios << nombre;
         else if (nombre.endsWith(diario::kSufijoCopia))
@@ -88,7 +75,6 @@ ContenidoTemporales fMirarTemporales(int fd)
         else if (nombre.endsWith(diario::kSufijoMarca))
             c.marcas << nombre;
     }
-    ::closedir(d);
     return c;
 }
 
