@@ -49,17 +49,9 @@ void ArchivoTemporal::escribir(const QByteArray &datos)
 QByteArray ArchivoTemporal::leer() const
 {
     QByteArray datos;
-    char bloque[65536];
-    for (;;) {
-        const ssize_t n = ::pread(m_archivo.fd(), bloque, sizeof bloque, datos.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throw fErrorArchivo(QStringLiteral("No se pudo leer el archivo"), m_ruta, errno);
-        if (n == 0)
-            return datos;
-        datos.append(bloque, n);
-    }
+    if (const int e = wholefile::readAll(m_archivo.fd(), &datos))
+        throw fErrorArchivo(QStringLiteral("No se pudo leer el archivo"), m_ruta, e);
+    return datos;
 }
 
 void ArchivoTemporal::escribirLineas(const QStringList &lineas)

@@ -154,21 +154,10 @@ bool readLines(const QString &path, QStringList *lines, QString *error)
         return fail(EINVAL);
     }
     QByteArray bytes;
-    char block[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int e = errno;
-            ::close(fd);
-            return fail(e);
-        }
-        if (n == 0)
-            break;
-        bytes.append(block, n);
-    }
+    const int e = wholefile::readAll(fd, &bytes);
     ::close(fd);
+    if (e != 0)
+        return fail(e);
     QStringList out;
     const QString text = fromCp1252(bytes);
     if (!text.isEmpty()) {

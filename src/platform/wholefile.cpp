@@ -60,6 +60,25 @@ int replace(const QString &path, const QByteArray &bytes, Link link)
     return error;
 }
 
+int readAll(int fd, QByteArray *bytes, qint64 limit)
+{
+    bytes->clear();
+    char block[65536];
+    for (;;) {
+        const qint64 room = limit < 0 ? qint64(sizeof block) : qMin(qint64(sizeof block), limit + 1 - bytes->size());
+        if (room <= 0)
+            return EFBIG;
+        const ssize_t n = ::pread(fd, block, size_t(room), bytes->size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        bytes->append(block, n);
+    }
+}
+
 int writeAll(int fd, const QByteArray &bytes)
 {
     const char *p = bytes.constData();

@@ -21,6 +21,12 @@ enum class Link {
 // its own to tell why it failed.
 int replace(const QString &path, const QByteArray &bytes, Link link = Link::Follow);
 
+// Reads the whole file open at fd, from its start (whatever its offset),
+// into *bytes. Returns 0, EFBIG when it holds more than limit bytes (when
+// limit is not negative; *bytes then holds no more than limit + 1), or the
+// errno of the read that failed.
+int readAll(int fd, QByteArray *bytes, qint64 limit = -1);
+
 // Writes every byte to fd, going on after a short write or an interrupted
 // one. Returns 0, or the errno of the write that failed, taken right after
 // it (a later call, a cleanup, may set errno again).

@@ -99,6 +99,42 @@ private slots:
         if (caso == QLatin1String("carpeta"))
             QCOMPARE(listado(path), QStringList());
     }
+
+    // A read of the whole file from its start, whatever the descriptor's
+    // offset, over several blocks; with a limit, a file one byte longer
+    // than it is refused (EFBIG), without reading it all.
+    void readAll_data()
+    {
+        QTest::addColumn<qint64>("tamano");
+        QTest::addColumn<qint64>("limite");
+        QTest::addColumn<int>("error");
+        QTest::newRow("empty") << qint64(0) << qint64(-1) << 0;
+        QTest::newRow("several blocks, no limit") << qint64(200000) << qint64(-1) << 0;
+        QTest::newRow("exactly the limit") << qint64(70000) << qint64(70000) << 0;
+        QTest::newRow("one byte over the limit") << qint64(70001) << qint64(70000) << EFBIG;
+        QTest::newRow("far over the limit") << qint64(200000) << qint64(10) << EFBIG;
+    }
+    void readAll()
+    {
+        QFETCH(qint64, tamano);
+        QFETCH(qint64, limite);
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("TMP.TXT"));
+        QByteArray datos(int(tamano), Qt::Uninitialized);
+        for (int i = 0; i < datos.size(); ++i)
+            datos[i] = char('a' + i % 26);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QCOMPARE(f.write(datos), tamano);
+        QVERIFY(f.flush());
+        QByteArray leidos("previo");
+        QCOMPARE(wholefile::readAll(f.handle(), &leidos, limite), error);
+        if (error == 0)
+            QCOMPARE(leidos, datos);
+        else
+            QVERIFY(leidos.size() <= limite + 1);
+    }
 };
 
 QTEST_APPLESS_MAIN(TstWholeFile)

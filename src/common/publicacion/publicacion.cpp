@@ -23,7 +23,7 @@ Desenlace fDesenlace(Database &db, const QByteArray &clave)
 {
     try {
         Transaction lectura(db, false);
-        return registro::fRegistrada(db, clave) ? Desenlace::Registrada : Desenlace::NoRegistrada;
+        return registro::fLeer(db).registrada(clave) ? Desenlace::Registrada : Desenlace::NoRegistrada;
     } catch (const DbError &) {
         return Desenlace::Desconocido;
     }

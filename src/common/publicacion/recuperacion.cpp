@@ -5,6 +5,7 @@
 #include "platform/noreplace.h"
 #include "platform/runlog.h"
 #include "platform/syserror.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 
@@ -105,21 +106,12 @@ bool fLeerDiario(int fd, QByteArray *datos, QString *porque)
         *porque = QStringLiteral("mide %1 bytes, más de lo que mide un diario, y no se lee").arg(qint64(st.st_size));
         return false;
     }
-    char bloque[4096];
-    while (datos->size() <= diario::kTamanoMaximo) {
-        const ssize_t n = ::pread(fd, bloque, sizeof bloque, datos->size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *porque = QStringLiteral("no se pudo leer (%1)").arg(sysCause(errno));
-            return false;
-        }
-        if (n == 0)
-            return true;
-        datos->append(bloque, n);
-    }
-    *porque = QStringLiteral("creció mientras se leía");
-    return false;
+    const int e = wholefile::readAll(fd, datos, diario::kTamanoMaximo);
+    if (e == EFBIG)
+        *porque = QStringLiteral("creció mientras se leía");
+    else if (e != 0)
+        *porque = QStringLiteral("no se pudo leer (%1)").arg(sysCause(e));
+    return e == 0;
 }
 
 // The write lock is held (no registration of this database runs) and so is

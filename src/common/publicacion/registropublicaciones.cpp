@@ -19,14 +19,10 @@ bool fTablaFalta(const DbError &e)
     return e.number == dberr::ErrorSql;
 }
 
-QByteArray fBaseLeida(Database &db)
+// The rows of a registration's key: the key itself and what follows a blank.
+QVariantList fRango(const QByteArray &clave)
 {
-    const QList<QVariantList> filas = db.selectValues(
-        QStringLiteral("SELECT Diario FROM %1 WHERE Diario >= ? AND Diario < ?").arg(kTabla),
-        {kBase, QStringLiteral("BASE!")});
-    const QByteArray base = filas.size() == 1 ? filas.first().value(0).toString().toLatin1().split(' ').value(1)
-                                              : QByteArray();
-    return diario::fEsClave(base) ? base : QByteArray();
+    return {QString::fromLatin1(clave), QString::fromLatin1(clave + '!')};
 }
 
 } // namespace
@@ -57,11 +53,10 @@ Tabla fLeer(Database &db)
     return t;
 }
 
-
 QByteArray fHacerBase(Database &db)
 {
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (Diario TEXT NOT NULL PRIMARY KEY)").arg(kTabla));
-    QByteArray base = fBaseLeida(db);
+    QByteArray base = fLeer(db).base;
     if (base.isEmpty()) {
         db.exec(QStringLiteral("DELETE FROM %1 WHERE Diario >= ? AND Diario < ?").arg(kTabla),
                 {kBase, QStringLiteral("BASE!")});
@@ -79,24 +74,10 @@ void fAnotar(Database &db, const Registro &r)
     db.exec(QStringLiteral("INSERT INTO %1 (Diario) VALUES (?)").arg(kTabla), {QString::fromLatin1(fila)});
 }
 
-bool fRegistrada(Database &db, const QByteArray &clave)
-{
-    try {
-        return !db.selectValues(QStringLiteral("SELECT 1 FROM %1 WHERE Diario >= ? AND Diario < ?").arg(kTabla),
-                                {QString::fromLatin1(clave), QString::fromLatin1(clave + '!')})
-                    .isEmpty();
-    } catch (const DbError &e) {
-        if (fTablaFalta(e))
-            return false;
-        throw;
-    }
-}
-
 void fQuitar(Database &db, const QList<QByteArray> &claves)
 {
     for (const QByteArray &clave : claves)
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE Diario >= ? AND Diario < ?").arg(kTabla),
-                {QString::fromLatin1(clave), QString::fromLatin1(clave + '!')});
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE Diario >= ? AND Diario < ?").arg(kTabla), fRango(clave));
 }
 
 } // namespace registro

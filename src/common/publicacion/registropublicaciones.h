@@ -36,8 +36,6 @@ Tabla fLeer(Database &db);
 QByteArray fHacerBase(Database &db);
 
 void fAnotar(Database &db, const Registro &r);
-// Whether the registration clave committed (false where the table is missing).
-bool fRegistrada(Database &db, const QByteArray &clave);
 void fQuitar(Database &db, const QList<QByteArray> &claves);
 
 } // namespace registro
